@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, only when something is missing.
+set -euo pipefail
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v g++ >/dev/null || need+=(g++)
+command -v bison >/dev/null || need+=(bison)
+command -v pkg-config >/dev/null || need+=(pkg-config)
+pkg-config --exists python3-embed 2>/dev/null || need+=(libpython3-dev)
+[[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
+[[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v node >/dev/null || need+=(nodejs)
+[[ -x /usr/bin/python3 ]] || need+=(python3)
+if ((${#need[@]})); then
+  echo "Installing: ${need[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
+fi

@@ -1,0 +1,139 @@
+#include "frontend/ast/ast.hpp"
+
+#include <utility>
+
+namespace tavro::ast {
+
+std::string_view kind_name(NodeKind kind) {
+  switch (kind) {
+#define TAVRO_NODE(cls, fields) \
+  case NodeKind::cls:           \
+    return #cls;
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+  }
+  return "Node";
+}
+
+namespace {
+
+// Expands a field into the calls that reach the nodes it holds.
+#define F_TEXT(n)
+#define F_OPT_TEXT(n)
+#define F_FLAG(n)
+#define F_LITERAL(n)
+#define F_NODE(T, n) \
+  if (typed->n) visit(typed->n);
+#define F_NODES(T, n) \
+  for (auto* item : typed->n) visit(item);
+#define F_OPT_NODES(T, n) \
+  if (typed->n)           \
+    for (auto* item : *typed->n) visit(item);
+#define F_PARAMS(n)          \
+  for (auto& param : typed->n) \
+    if (param.type) visit(param.type);
+#define F_ELIFS(n)                           \
+  for (auto& part : typed->n) {              \
+    if (part.condition) visit(part.condition); \
+    for (auto* item : part.block) visit(item); \
+  }
+
+}  // namespace
+
+void for_each_child(Node* node, const std::function<void(Node*)>& visit) {
+  switch (node->kind) {
+#define TAVRO_NODE(cls, fields)                   \
+  case NodeKind::cls: {                           \
+    [[maybe_unused]] auto* typed = static_cast<cls*>(node); \
+    fields                                        \
+    return;                                       \
+  }
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+  }
+}
+
+#undef F_TEXT
+#undef F_OPT_TEXT
+#undef F_FLAG
+#undef F_LITERAL
+#undef F_NODE
+#undef F_NODES
+#undef F_OPT_NODES
+#undef F_PARAMS
+#undef F_ELIFS
+
+void walk(const std::vector<Node*>& roots, const std::function<void(Node*)>& visit) {
+  // An explicit stack keeps the walk safe on trees of any depth; children are pushed in reverse
+  // so that they pop in declaration order.
+  std::vector<Node*> stack(roots.rbegin(), roots.rend());
+  std::vector<Node*> children;
+  while (!stack.empty()) {
+    Node* node = stack.back();
+    stack.pop_back();
+    if (!node) continue;
+    visit(node);
+    children.clear();
+    for_each_child(node, [&](Node* child) { children.push_back(child); });
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+}
+
+void walk(Node* root, const std::function<void(Node*)>& visit) {
+  walk(std::vector<Node*>{root}, visit);
+}
+
+namespace {
+
+template <class T>
+T* copy_typed(const T* node, Arena& arena) {
+  return node ? static_cast<T*>(deep_copy(node, arena)) : nullptr;
+}
+
+template <class T>
+std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
+  std::vector<T*> out;
+  out.reserve(nodes.size());
+  for (const T* node : nodes) out.push_back(copy_typed(node, arena));
+  return out;
+}
+
+#define F_TEXT(n) copy->n = typed->n;
+#define F_OPT_TEXT(n) copy->n = typed->n;
+#define F_FLAG(n) copy->n = typed->n;
+#define F_LITERAL(n) copy->n = typed->n;
+#define F_NODE(T, n) copy->n = copy_typed(typed->n, arena);
+#define F_NODES(T, n) copy->n = copy_list(typed->n, arena);
+#define F_OPT_NODES(T, n) \
+  if (typed->n) copy->n = copy_list(*typed->n, arena);
+#define F_PARAMS(n)                                                      \
+  for (const auto& param : typed->n)                                     \
+    copy->n.push_back(Param{param.name, copy_typed(param.type, arena)});
+#define F_ELIFS(n)                                                         \
+  for (const auto& part : typed->n)                                        \
+    copy->n.push_back(                                                     \
+        ElifPart{copy_typed(part.condition, arena), copy_list(part.block, arena)});
+
+}  // namespace
+
+Node* deep_copy(const Node* node, Arena& arena) {
+  if (!node) return nullptr;
+  switch (node->kind) {
+#define TAVRO_NODE(cls, fields)                                        \
+  case NodeKind::cls: {                                                \
+    [[maybe_unused]] const auto* typed = static_cast<const cls*>(node); \
+    auto* copy = arena.make<cls>(node->line, node->column);            \
+    fields                                                             \
+    return copy;                                                       \
+  }
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+  }
+  return nullptr;
+}
+
+std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena) {
+  return copy_list(nodes, arena);
+}
+
+}  // namespace tavro::ast

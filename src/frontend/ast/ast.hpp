@@ -1,0 +1,152 @@
+// The syntax tree: plain node records with an optional source position, a kind tag, the class
+// name as text, a generic walk over every reachable node and a deep copy.
+//
+// Nodes are owned by an Arena, never by their parents. Trees nested thousands of levels deep
+// (long operator chains, deeply bracketed input) are therefore freed in one flat pass instead of
+// a recursive chain of destructors.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tavro::ast {
+
+enum class NodeKind : std::uint8_t {
+#define TAVRO_NODE(cls, fields) cls,
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+};
+
+// The class name of a node kind, exactly as users see it in messages ("ImportStmt").
+std::string_view kind_name(NodeKind kind);
+
+struct Node {
+  explicit Node(NodeKind k) : kind(k) {}
+  virtual ~Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const NodeKind kind;
+  // 1-based; known together or absent together.
+  std::optional<int> line;
+  std::optional<int> column;
+
+  template <class T>
+  bool is() const {
+    return kind == T::KIND;
+  }
+  template <class T>
+  T* as() {
+    return is<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* as() const {
+    return is<T>() ? static_cast<const T*>(this) : nullptr;
+  }
+  std::string_view class_name() const { return kind_name(kind); }
+  bool has_position() const { return line.has_value() && column.has_value(); }
+  // Copies the position of `other`, or clears it when `other` is null or has none.
+  void copy_position(const Node* other) {
+    line = other ? other->line : std::nullopt;
+    column = other ? other->column : std::nullopt;
+  }
+};
+
+// A parameter is a plain pair, not a node: it has no position.
+struct Param {
+  std::string name;
+  Node* type = nullptr;
+};
+
+// One `else if` clause of an IfStmt.
+struct ElifPart {
+  Node* condition = nullptr;
+  std::vector<Node*> block;
+};
+
+// An integer literal of any size, held as its decimal digits without leading zeros ("0" for zero).
+struct BigInteger {
+  std::string digits;
+  bool operator==(const BigInteger&) const = default;
+};
+
+// null, a boolean, an integer, a double or a text; the five never mix (true is not 1, 1 is not 1.0).
+using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std::string>;
+
+#define TAVRO_NODE(cls, fields) struct cls;
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+
+#define F_TEXT(n) std::string n;
+#define F_OPT_TEXT(n) std::optional<std::string> n;
+#define F_FLAG(n) bool n = false;
+#define F_NODE(T, n) T* n = nullptr;
+#define F_NODES(T, n) std::vector<T*> n;
+#define F_OPT_NODES(T, n) std::optional<std::vector<T*>> n;
+#define F_PARAMS(n) std::vector<Param> n;
+#define F_ELIFS(n) std::vector<ElifPart> n;
+#define F_LITERAL(n) LiteralValue n;
+#define TAVRO_NODE(cls, fields)                          \
+  struct cls final : Node {                              \
+    static constexpr NodeKind KIND = NodeKind::cls;      \
+    cls() : Node(KIND) {}                                \
+    fields                                               \
+  };
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+#undef F_TEXT
+#undef F_OPT_TEXT
+#undef F_FLAG
+#undef F_NODE
+#undef F_NODES
+#undef F_OPT_NODES
+#undef F_PARAMS
+#undef F_ELIFS
+#undef F_LITERAL
+
+// Owns every node made through it; destroying the arena frees them all without recursion.
+class Arena {
+ public:
+  template <class T>
+  T* make(std::optional<int> line = std::nullopt, std::optional<int> column = std::nullopt) {
+    auto node = std::make_unique<T>();
+    node->line = line;
+    node->column = column;
+    T* raw = node.get();
+    nodes_.push_back(std::move(node));
+    return raw;
+  }
+  // A node positioned where `position_source` is (or unpositioned when it has no position).
+  template <class T>
+  T* make_at(const Node* position_source) {
+    T* node = make<T>();
+    node->copy_position(position_source);
+    return node;
+  }
+  std::size_t size() const { return nodes_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<Node>> nodes_;
+};
+
+// Calls `visit` for each node held directly by `node`, in field declaration order (through lists,
+// else-if pairs and parameter pairs). Absent fields are skipped.
+void for_each_child(Node* node, const std::function<void(Node*)>& visit);
+
+// Visits `root` and then every node reachable from it, each exactly once, in pre-order with
+// fields in declaration order. Iterative, so any depth is safe.
+void walk(Node* root, const std::function<void(Node*)>& visit);
+void walk(const std::vector<Node*>& roots, const std::function<void(Node*)>& visit);
+
+// Copies a node (and everything below it) into `arena`: same classes, positions, field values and
+// `_implicit_this` flags; the copy shares nothing with the original.
+Node* deep_copy(const Node* node, Arena& arena);
+std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena);
+
+}  // namespace tavro::ast

@@ -1,0 +1,23 @@
+// The front end's entry points: source text in, syntax tree out.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "frontend/ast/ast.hpp"
+#include "frontend/syntax_errors.hpp"
+
+namespace tavro::frontend {
+
+// Checks the text for syntax errors (up to twenty, by line-replacing recovery) and raises
+// TavroSyntaxErrors when it finds any; otherwise builds and returns the Program, allocated in
+// `arena`. Interpolation errors are raised as a TavroSyntaxErrors with one issue.
+ast::Program* parse_source_with_diagnostics(std::string_view source_code, ast::Arena& arena);
+
+// Parses a text already found free of syntax errors and builds its Program.
+ast::Program* parse_source(std::string_view source_code, ast::Arena& arena);
+
+// Collects up to `max_errors` syntax issues of the text, in the order found.
+std::vector<TavroSyntaxIssue> collect_syntax_errors(std::string_view source_code, int max_errors = 20);
+
+}  // namespace tavro::frontend

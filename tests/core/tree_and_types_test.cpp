@@ -1,0 +1,151 @@
+// The syntax tree's generic walk and deep copy, the IR lowering, and the basic type rules.
+#include <gtest/gtest.h>
+
+#include "frontend/ast/ast.hpp"
+#include "ir/ir.hpp"
+#include "semantics/semantic_error.hpp"
+#include "semantics/types.hpp"
+
+namespace ast = tavro::ast;
+using namespace tavro::semantics;
+
+namespace {
+
+ast::Var* var(ast::Arena& arena, const std::string& name) {
+  auto* v = arena.make<ast::Var>(1, 1);
+  v->name = name;
+  return v;
+}
+
+ast::ExprStmt* call_stmt(ast::Arena& arena, const std::string& name) {
+  auto* call = arena.make<ast::FuncCall>();
+  call->func = var(arena, name);
+  auto* stmt = arena.make<ast::ExprStmt>();
+  stmt->expr = call;
+  return stmt;
+}
+
+}  // namespace
+
+TEST(SyntaxTree, WalkReachesElseIfConditionsBlocksAndParameterTypes) {
+  ast::Arena arena;
+  auto* loop = arena.make<ast::ForInStmt>();
+  loop->var_name = "x";
+  loop->iterable = var(arena, "xs");
+  auto* if_stmt = arena.make<ast::IfStmt>();
+  if_stmt->condition = var(arena, "a");
+  auto* elif_call = arena.make<ast::FuncCall>();
+  elif_call->func = var(arena, "only_in_elif");
+  if_stmt->elif_parts.push_back({elif_call, {loop}});
+  auto* func = arena.make<ast::FuncDecl>();
+  auto* param_type = arena.make<ast::TypeRef>();
+  param_type->name = "int";
+  func->params.push_back({"p", param_type});
+  func->body = {if_stmt};
+
+  std::vector<std::string> seen;
+  ast::walk(func, [&](ast::Node* n) {
+    std::string name(n->class_name());
+    if (auto* v = n->as<ast::Var>()) name += ":" + v->name;
+    seen.push_back(name);
+  });
+  std::vector<std::string> expected{"FuncDecl", "TypeRef",  "IfStmt",    "Var:a",
+                                    "FuncCall", "Var:only_in_elif", "ForInStmt", "Var:xs"};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(SyntaxTree, WalkSurvivesVeryDeepTrees) {
+  ast::Arena arena;
+  ast::Node* expr = var(arena, "x");
+  for (int i = 0; i < 200000; ++i) {
+    auto* neg = arena.make<ast::UnaryOp>();
+    neg->op = "-";
+    neg->operand = expr;
+    expr = neg;
+  }
+  std::size_t count = 0;
+  ast::walk(expr, [&](ast::Node*) { ++count; });
+  EXPECT_EQ(count, 200001u);
+}
+
+TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
+  ast::Arena arena;
+  auto* program = arena.make<ast::Program>();
+  auto* marked = var(arena, "count");
+  marked->_implicit_this = true;
+  auto* assign = arena.make<ast::Assign>(3, 5);
+  assign->target = marked;
+  auto* big = arena.make<ast::Literal>(3, 13);
+  big->value = ast::BigInteger{"123456789012345678901234567890"};
+  assign->value = big;
+  auto* if_stmt = arena.make<ast::IfStmt>();
+  if_stmt->condition = var(arena, "c");
+  if_stmt->else_block = std::vector<ast::Node*>{};  // written but empty
+  program->statements = {assign, if_stmt, call_stmt(arena, "f")};
+
+  tavro::ir::IRProgram ir = tavro::ir::lower_to_ir(*program, std::string("demo.tavro"));
+  ASSERT_EQ(ir.statements.size(), 3u);
+  EXPECT_EQ(ir.source_path, "demo.tavro");
+  auto* copied = ir.statements[0]->as<ast::Assign>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, assign);
+  EXPECT_EQ(copied->line, 3);
+  EXPECT_EQ(copied->column, 5);
+  auto* copied_var = copied->target->as<ast::Var>();
+  ASSERT_NE(copied_var, nullptr);
+  EXPECT_TRUE(copied_var->_implicit_this);
+  EXPECT_EQ(std::get<ast::BigInteger>(copied->value->as<ast::Literal>()->value).digits,
+            "123456789012345678901234567890");
+  auto* copied_if = ir.statements[1]->as<ast::IfStmt>();
+  ASSERT_TRUE(copied_if->else_block.has_value());
+  EXPECT_TRUE(copied_if->else_block->empty());
+
+  copied_var->name = "changed";
+  EXPECT_EQ(marked->name, "count");
+  EXPECT_FALSE(tavro::ir::lower_to_ir(*arena.make<ast::Program>()).source_path.has_value());
+}
+
+TEST(SyntaxTree, ClassNameIsTheNodeClass) {
+  ast::Arena arena;
+  EXPECT_EQ(arena.make<ast::ImportStmt>()->class_name(), "ImportStmt");
+  EXPECT_EQ(arena.make<ast::DictLiteral>()->class_name(), "DictLiteral");
+}
+
+TEST(Types, DisplayForms) {
+  EXPECT_EQ(dict_of(STRING, list_of(FLOAT)).display(), "dict<string, list<float>>");
+  EXPECT_EQ(list_of(dict_of(STRING, list_of(FLOAT))).display(), "list<dict<string, list<float>>>");
+  EXPECT_EQ(TypeInfo("list").display(), "list");
+  EXPECT_EQ(TypeInfo("callable:max").display(), "callable:max");
+}
+
+TEST(Types, Assignability) {
+  struct Case {
+    TypeInfo expected, actual;
+    bool result;
+  };
+  const Case cases[] = {
+      {FLOAT, INT, true},
+      {INT, FLOAT, false},
+      {list_of(INT), list_of(ANY), false},
+      {list_of(ANY), list_of(INT), false},
+      {ANY, list_of(INT), true},
+      {list_of(INT), ANY, true},
+      {list_of(INT), NULL_TYPE, true},
+      {dict_of(STRING, INT), NULL_TYPE, true},
+      {STRING, NULL_TYPE, false},
+      {VOID, VOID, true},
+      {INT, VOID, false},
+      {list_of(FLOAT), list_of(INT), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_assignable(c.expected, c.actual), c.result)
+        << c.expected.display() << " <- " << c.actual.display();
+  }
+}
+
+TEST(SemanticError, PrefixOnlyWithLineAndColumn) {
+  EXPECT_STREQ(TavroSemanticError("Undeclared variable: 'x'", 3, 5).what(),
+               "Line 3, column 5: Undeclared variable: 'x'");
+  EXPECT_STREQ(TavroSemanticError("m", 3, std::nullopt).what(), "m");
+  EXPECT_STREQ(TavroSemanticError("m").what(), "m");
+}
