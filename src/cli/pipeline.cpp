@@ -23,7 +23,7 @@ std::string build_code(std::string_view source_code, const std::optional<std::st
   ast::Arena arena;
   ast::Program* parsed = frontend::parse_source_with_diagnostics(source_code, arena);
   ast::Program* program = _resolve_imports(*parsed, source_path, arena);
-  semantics::analyze_program(*program);
+  semantics::analyze_program(*program, arena);
   ir::IRProgram lowered = ir::lower_to_ir(*program, source_path);
   if (canonical == "javascript") return codegen::javascript::transpile(lowered);
   return codegen::python::transpile(lowered);

@@ -1,5 +1,8 @@
 // Semantic analysis: checks a whole (import-expanded) program and marks the tree for the
 // generators. Raises TavroSemanticError at the first problem.
+//
+// The nodes that the analyzer adds to the tree (the `this.method` callee of a rewritten bare method
+// call) are made in `arena`, which must be the arena that owns the program's other nodes.
 #pragma once
 
 #include "frontend/ast/ast.hpp"
@@ -7,6 +10,6 @@
 
 namespace tavro::semantics {
 
-void analyze_program(ast::Program& program);
+void analyze_program(ast::Program& program, ast::Arena& arena);
 
 }  // namespace tavro::semantics

@@ -3,6 +3,6 @@
 
 namespace tavro::semantics {
 
-void analyze_program(ast::Program&) {}
+void analyze_program(ast::Program&, ast::Arena&) {}
 
 }  // namespace tavro::semantics
