@@ -12,6 +12,9 @@ pkg-config --exists python3-embed 2>/dev/null || need+=(libpython3-dev)
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v node >/dev/null || need+=(nodejs)
 [[ -x /usr/bin/python3 ]] || need+=(python3)
+# The fuzz target (fuzz/) is built with clang's libFuzzer and sanitizer runtimes.
+command -v clang++ >/dev/null || need+=(clang)
+compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null || need+=(libclang-rt-dev)
 if ((${#need[@]})); then
   echo "Installing: ${need[*]}"
   sudo_cmd=()

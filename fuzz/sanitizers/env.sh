@@ -1,0 +1,20 @@
+# Sanitizer settings for every sanitized run (the test suite in build-asan/ and the fuzzer).
+# Source this file, then call `tavro_sanitizer_env [LOG_DIR]`.
+#
+# With LOG_DIR, reports go to files LOG_DIR/report.<pid> instead of standard error: a test that
+# expects the tool to fail (status 1 with a message) cannot then pass over a report from a tool it
+# started, because scripts/test.sh fails whenever a report file exists. exitcode=86 keeps a
+# sanitizer's exit apart from the tool's own statuses (0, 1, 2 and a child's status) as well.
+
+tavro_sanitizer_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+tavro_sanitizer_env() {
+  local log=""
+  if [[ $# -gt 0 && -n $1 ]]; then
+    mkdir -p "$1"
+    log=":log_path=$1/report"
+  fi
+  export ASAN_OPTIONS="exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1${log}"
+  export LSAN_OPTIONS="exitcode=86:suppressions=${tavro_sanitizer_dir}/lsan.supp${log}"
+  export UBSAN_OPTIONS="exitcode=86:halt_on_error=1:print_stacktrace=1:suppressions=${tavro_sanitizer_dir}/ubsan.supp${log}"
+}
