@@ -1,5 +1,6 @@
 // The failure kinds that the command line reports with their own prefix (besides the syntax report
-// and the semantic error, which belong to the front end and the analyzer).
+// and the semantic error, which belong to the front end and the analyzer), and the failures it
+// reports only in detail.
 #pragma once
 
 #include <stdexcept>
@@ -29,6 +30,48 @@ class ChildProcessError : public std::runtime_error {
 
  private:
   int code_;
+};
+
+// A path that exists but cannot be read or written (a folder, no permission, a parent that is a
+// file), or a temporary file that cannot be made. Not one of the handled kinds: the command line
+// ends with status 1 and the detailed report.
+class FileAccessError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Carries the Python traceback of an error raised by a generated program that ran inside the
+// tool, for the detailed report.
+class PythonTracebackCarrier {
+ public:
+  explicit PythonTracebackCarrier(std::string traceback) : traceback_(std::move(traceback)) {}
+  virtual ~PythonTracebackCarrier() = default;
+  const std::string& python_traceback() const { return traceback_; }
+
+ private:
+  std::string traceback_;
+};
+
+// A ValueError (or subclass) that escaped the program: reported as an invalid value.
+class PythonValueError final : public InvalidValueError, public PythonTracebackCarrier {
+ public:
+  PythonValueError(const std::string& message, std::string traceback)
+      : InvalidValueError(message), PythonTracebackCarrier(std::move(traceback)) {}
+};
+
+// A FileNotFoundError that escaped the program: reported as a missing file.
+class PythonFileNotFoundError final : public MissingFileError, public PythonTracebackCarrier {
+ public:
+  PythonFileNotFoundError(const std::string& message, std::string traceback)
+      : MissingFileError(message), PythonTracebackCarrier(std::move(traceback)) {}
+};
+
+// Any other Python error: the interpreter rejected the text, or the program raised something else.
+// The message is "{exception type}: {text}".
+class PythonFailure final : public std::runtime_error, public PythonTracebackCarrier {
+ public:
+  PythonFailure(const std::string& message, std::string traceback)
+      : std::runtime_error(message), PythonTracebackCarrier(std::move(traceback)) {}
 };
 
 }  // namespace tavro::cli

@@ -1,0 +1,36 @@
+// The command line: two commands, `compile` and `run`, each with the positional input and the
+// options --out, --show-python, --save, --debug and --target, in any order after the command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavro::cli {
+
+struct ParsedArguments {
+  std::string command;  // "compile" or "run"
+  std::string input;    // as typed
+  std::optional<std::string> out;
+  bool show_python = false;
+  bool save = false;
+  bool debug = false;
+  std::string target = "python";  // "python", "javascript" or "js"
+};
+
+struct ArgumentOutcome {
+  enum class Kind {
+    kParsed,      // `arguments` holds the request
+    kHelp,        // print `text` on standard output, status 0
+    kUsageError,  // print `text` on standard error, status 2
+  };
+  Kind kind = Kind::kParsed;
+  ParsedArguments arguments;
+  std::string text;  // ends with a line feed
+};
+
+// `args` are the arguments after the program name; `program` names the tool in usage lines.
+// Reads no file.
+ArgumentOutcome parse_arguments(const std::vector<std::string>& args, const std::string& program);
+
+}  // namespace tavro::cli

@@ -1,0 +1,120 @@
+#include "cli/cli.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.hpp"
+#include "cli/commands.hpp"
+#include "cli/errors.hpp"
+#include "cli/failure_report.hpp"
+#include "frontend/syntax_errors.hpp"
+#include "semantics/semantic_error.hpp"
+
+namespace tavro::cli {
+
+namespace {
+
+void print_error(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The line for one of the five handled kinds and its status, or nothing for any other failure.
+bool handled_message(const std::exception_ptr& error, std::string& line, int& status) {
+  status = 1;
+  try {
+    std::rethrow_exception(error);
+  } catch (const semantics::TavroSemanticError& e) {
+    line = std::string("Semantic error: ") + e.what();
+  } catch (const frontend::TavroSyntaxErrors& e) {
+    line = std::string("Syntax error:\n") + e.what();
+  } catch (const MissingFileError& e) {
+    line = std::string("File error: ") + e.what();
+  } catch (const InvalidValueError& e) {
+    line = std::string("Argument error: ") + e.what();
+  } catch (const ChildProcessError& e) {
+    line = "Runtime error: process exited with code " + std::to_string(e.code());
+    status = e.code();
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+std::string program_name(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return "tavro";
+  std::string name = argv[0];
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+int report_failure(const std::exception_ptr& error, bool debug) {
+  // Whatever the program or the tool printed comes before the report, also when both streams go
+  // to one file.
+  std::fflush(stdout);
+  try {
+    std::string line;
+    int status = 1;
+    const bool handled = handled_message(error, line, status);
+    if (handled && !debug) {
+      print_error(line + "\n");
+    } else {
+      print_error(detailed_report(error));
+    }
+    return status;
+  } catch (...) {
+    print_error("Internal error: the failure could not be reported\n");
+    return 1;
+  }
+}
+
+int run_guarded(bool debug, const std::function<void()>& action) {
+  clear_failure_trail();
+  try {
+    action();
+    std::fflush(stdout);
+    return 0;
+  } catch (...) {
+    return report_failure(std::current_exception(), debug);
+  }
+}
+
+int cli(int argc, char** argv) {
+  bool debug = false;
+  try {
+    const std::string program = program_name(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    ArgumentOutcome outcome = parse_arguments(args, program);
+    switch (outcome.kind) {
+      case ArgumentOutcome::Kind::kHelp:
+        std::fwrite(outcome.text.data(), 1, outcome.text.size(), stdout);
+        std::fflush(stdout);
+        return 0;
+      case ArgumentOutcome::Kind::kUsageError:
+        print_error(outcome.text);
+        return 2;
+      case ArgumentOutcome::Kind::kParsed:
+        break;
+    }
+    const ParsedArguments& request = outcome.arguments;
+    debug = request.debug;
+    return run_guarded(debug, [&] {
+      Stage stage("command '" + request.command + "'");
+      if (request.command == "compile") {
+        compile_file(request.input, request.out, request.show_python, request.save, request.target);
+      } else {
+        run_file(request.input, request.out, request.show_python, request.save, request.target);
+      }
+    });
+  } catch (...) {
+    // Only reading the command line can get here (for instance out of memory).
+    return report_failure(std::current_exception(), debug);
+  }
+}
+
+}  // namespace tavro::cli

@@ -1,0 +1,136 @@
+#include "cli/imports.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/errors.hpp"
+#include "cli/failure_report.hpp"
+#include "cli/paths.hpp"
+#include "cli/source_files.hpp"
+#include "frontend/parser.hpp"
+#include "semantics/semantic_error.hpp"
+
+namespace tavro::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Symbolic links are followed as far as the path exists; the rest is resolved lexically. A path
+// the system cannot resolve (a link loop, no permission) keeps its lexical form, and the existence
+// test then finds nothing there.
+std::string canonical_text(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path);
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  if (error) resolved = absolute.lexically_normal();
+  return resolved.string();
+}
+
+bool exists_at(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+// One file whose top-level statements are being expanded.
+struct Frame {
+  std::vector<ast::Node*> statements;
+  std::size_t next = 0;
+  std::optional<std::string> file;
+  bool on_stack = false;  // this frame's file was pushed on loading_stack
+};
+
+std::string cycle_text(const std::vector<std::string>& stack, const std::string& key) {
+  std::string text;
+  for (const auto& entry : stack) text += entry + " -> ";
+  return text + key;
+}
+
+}  // namespace
+
+std::string _resolve_import_path(const std::string& module_path, const std::optional<std::string>& current_file) {
+  std::string path = normalize_path_text(module_path);
+  const std::string name = last_component(path);
+  if (name.empty()) {
+    throw InvalidValueError("Import path '" + module_path + "' does not name a file");
+  }
+  if (component_extension(name).empty()) path += ".tavro";
+  fs::path target(path);
+  if (target.is_relative()) {
+    const fs::path base = current_file ? fs::absolute(fs::path(*current_file)).parent_path() : fs::current_path();
+    target = base / target;
+  }
+  return canonical_text(target);
+}
+
+std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
+                                                const std::optional<std::string>& current_file,
+                                                ImportExpansionState& state, ast::Arena& arena) {
+  std::vector<ast::Node*> result;
+  // An explicit stack instead of recursion: a long chain of files importing each other cannot
+  // exhaust the call stack.
+  std::vector<Frame> frames;
+  frames.push_back(Frame{program.statements, 0, current_file, false});
+  try {
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      if (frame.next == frame.statements.size()) {
+        if (frame.on_stack) {
+          const std::string key = state.loading_stack.back();
+          state.loading_stack.pop_back();
+          state.loading_keys.erase(key);
+          state.loaded_modules.insert(key);
+        }
+        frames.pop_back();
+        continue;
+      }
+      ast::Node* statement = frame.statements[frame.next++];
+      const auto* import = statement ? statement->as<ast::ImportStmt>() : nullptr;
+      if (import == nullptr) {
+        result.push_back(statement);
+        continue;
+      }
+      std::string key = _resolve_import_path(import->module_path, frame.file);
+      if (state.loading_keys.count(key) > 0) {
+        throw semantics::TavroSemanticError("Import cycle detected: " + cycle_text(state.loading_stack, key),
+                                            import->line, import->column);
+      }
+      if (state.loaded_modules.count(key) > 0) continue;
+      if (!exists_at(key)) {
+        throw semantics::TavroSemanticError("Module not found: '" + import->module_path + "'", import->line,
+                                            import->column);
+      }
+      state.loading_stack.push_back(key);
+      state.loading_keys.insert(key);
+      const std::string source = read_source(key);
+      const ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
+      // `frame` may move when the stack grows; it is not used after this point.
+      frames.push_back(Frame{imported->statements, 0, key, true});
+    }
+  } catch (...) {
+    // The chain of files being imported when the failure arose, for the detailed report.
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+      if (it->on_stack && it->file) record_failed_stage("import of " + *it->file);
+    }
+    throw;
+  }
+  return result;
+}
+
+ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
+                               ast::Arena& arena) {
+  ImportExpansionState state;
+  std::optional<std::string> current_file;
+  if (source_path && !source_path->empty()) {
+    current_file = source_path;
+    const std::string key = canonical_text(fs::path(*source_path));
+    state.loading_stack.push_back(key);
+    state.loading_keys.insert(key);
+    state.loaded_modules.insert(key);
+  }
+  auto* expanded = arena.make<ast::Program>();
+  expanded->statements = _expand_program_imports(program, current_file, state, arena);
+  return expanded;
+}
+
+}  // namespace tavro::cli
