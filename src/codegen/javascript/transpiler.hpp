@@ -1,6 +1,8 @@
 // JavaScript (Node.js) generation: an IR program (or a Program) in, JavaScript program text out.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,38 @@
 
 namespace tavro::codegen::javascript {
 
+// The generator. Two pieces of state outlive a single call: the names of the program's classes
+// (a call of one of them is written with `new`) and the counter that numbers switch temporaries.
+// A program replaces both when its generation starts and puts the class names back when it ends;
+// a statement or expression generated on its own uses them as they stand and continues the count.
+class Transpiler {
+ public:
+  std::string transpile(const ir::IRProgram& program);
+  std::string transpile(const ast::Program& program);
+  // A Program gives the whole program text, a statement its text at level `indent`, an expression
+  // its text (the level is ignored), and no node the empty text. Raises TranspileError.
+  std::string transpile(const ast::Node* node, int indent = 0);
+  // The statements at level `indent`, joined by line feeds, leaving out texts that are only
+  // white space.
+  std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
+
+  const std::set<std::string>& known_classes() const { return known_classes_; }
+  long switch_counter() const { return switch_counter_; }
+
+ private:
+  std::string program_text(const std::vector<ast::Node*>& statements);
+
+  std::set<std::string> known_classes_;
+  // The program's class declarations by name, for the constructors that pass their arguments on
+  // to a base class; replaced and restored together with `known_classes_`.
+  std::map<std::string, const ast::ClassDecl*> classes_;
+  long switch_counter_ = 0;
+};
+
+// These share one generator, so its state carries over from one call to the next.
 std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ast::Program& program);
+std::string transpile(const ast::Node* node, int indent = 0);
+std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
 
 }  // namespace tavro::codegen::javascript

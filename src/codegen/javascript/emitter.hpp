@@ -1,0 +1,40 @@
+// The JavaScript generator's output buffer: it owns the text and writes each line at its
+// indentation level, so nested blocks are appended once instead of being re-copied per level.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavro::codegen::javascript {
+
+class Emitter {
+ public:
+  struct Mark {
+    std::size_t size = 0;
+    bool has_lines = false;
+  };
+
+  // Appends one line at `level` (four spaces per level); lines are joined by single line feeds.
+  void line(int level, std::string_view text);
+  // Appends a line that holds nothing at all, not even indentation.
+  void blank_line() { line(0, ""); }
+
+  // Everything written so far can be taken back to a mark, e.g. to drop a statement whose text
+  // turned out to be only white space.
+  Mark mark() const { return {text_.size(), has_lines_}; }
+  void rollback(const Mark& mark);
+  // True when everything written since `mark` is white space.
+  bool blank_since(const Mark& mark) const;
+
+  bool has_lines() const { return has_lines_; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  // The first line may itself be empty, so an empty text does not tell whether a line feed is
+  // needed before the next line.
+  bool has_lines_ = false;
+};
+
+}  // namespace tavro::codegen::javascript

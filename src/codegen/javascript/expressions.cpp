@@ -1,0 +1,184 @@
+// Expressions: every binary, unary and ternary form in parentheses, so grouping follows the tree
+// and never JavaScript's precedence. Texts are appended to one buffer, so a long operator chain
+// (such as the concatenations of an interpolated string) is written in time linear in its length.
+#include "codegen/javascript/generator.hpp"
+
+namespace tavro::codegen::javascript {
+
+using namespace tavro::ast;
+
+bool is_expression(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::TernaryExpr:
+    case NodeKind::FuncCall:
+    case NodeKind::BinOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Literal:
+    case NodeKind::Var:
+    case NodeKind::ThisRef:
+    case NodeKind::MemberAccess:
+    case NodeKind::IndexAccess:
+    case NodeKind::ListLiteral:
+    case NodeKind::DictLiteral:
+      return true;
+    case NodeKind::TypeRef:
+    case NodeKind::ListTypeRef:
+    case NodeKind::DictTypeRef:
+    case NodeKind::Program:
+    case NodeKind::ImportStmt:
+    case NodeKind::VarDecl:
+    case NodeKind::Assign:
+    case NodeKind::CompoundAssign:
+    case NodeKind::ExprStmt:
+    case NodeKind::FuncDecl:
+    case NodeKind::ClassDecl:
+    case NodeKind::FieldDecl:
+    case NodeKind::ConstructorDecl:
+    case NodeKind::MethodDecl:
+    case NodeKind::IfStmt:
+    case NodeKind::TryCatchStmt:
+    case NodeKind::SwitchCase:
+    case NodeKind::SwitchStmt:
+    case NodeKind::WhileStmt:
+    case NodeKind::DoWhileStmt:
+    case NodeKind::ForInStmt:
+    case NodeKind::ForStmt:
+    case NodeKind::BreakStmt:
+    case NodeKind::ContinueStmt:
+    case NodeKind::ReturnStmt:
+    case NodeKind::Print:
+    case NodeKind::DictEntry:
+      return false;
+  }
+  return false;
+}
+
+void Generator::expression(std::string& out, const Node* node) {
+  if (!node) return;
+  switch (node->kind) {
+    case NodeKind::Literal:
+      append_literal(out, node->as<Literal>()->value);
+      return;
+    case NodeKind::Var: {
+      const auto& var = *node->as<Var>();
+      if (var._implicit_this) out += "this.";
+      out += js_name(var.name);
+      return;
+    }
+    case NodeKind::ThisRef:
+      out += "this";
+      return;
+    case NodeKind::MemberAccess: {
+      const auto& access = *node->as<MemberAccess>();
+      expression(out, access.obj);
+      out += '.';
+      out += js_name(access.member);
+      return;
+    }
+    case NodeKind::IndexAccess: {
+      const auto& access = *node->as<IndexAccess>();
+      expression(out, access.obj);
+      out += '[';
+      expression(out, access.index);
+      out += ']';
+      return;
+    }
+    case NodeKind::BinOp: {
+      const auto& op = *node->as<BinOp>();
+      out += '(';
+      expression(out, op.left);
+      if (op.op == "and") {
+        out += " && ";
+      } else if (op.op == "or") {
+        out += " || ";
+      } else {
+        // "==" and "!=" stay JavaScript's loose comparisons, and "??" is JavaScript's own.
+        out += ' ';
+        out += op.op;
+        out += ' ';
+      }
+      expression(out, op.right);
+      out += ')';
+      return;
+    }
+    case NodeKind::UnaryOp: {
+      const auto& op = *node->as<UnaryOp>();
+      out += op.op == "not" ? "(!" : "(" + op.op;
+      expression(out, op.operand);
+      out += ')';
+      return;
+    }
+    case NodeKind::TernaryExpr: {
+      const auto& ternary = *node->as<TernaryExpr>();
+      out += '(';
+      expression(out, ternary.condition);
+      out += " ? ";
+      expression(out, ternary.then_value);
+      out += " : ";
+      expression(out, ternary.else_value);
+      out += ')';
+      return;
+    }
+    case NodeKind::ListLiteral: {
+      out += '[';
+      bool first = true;
+      for (const Node* item : node->as<ListLiteral>()->items) {
+        if (!first) out += ", ";
+        first = false;
+        expression(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case NodeKind::DictLiteral: {
+      // Computed property names: the key is an expression, and "__proto__" as a computed key is an
+      // ordinary own property.
+      out += '{';
+      bool first = true;
+      for (const DictEntry* entry : node->as<DictLiteral>()->entries) {
+        if (!first) out += ", ";
+        first = false;
+        out += '[';
+        expression(out, entry->key);
+        out += "]: ";
+        expression(out, entry->value);
+      }
+      out += '}';
+      return;
+    }
+    case NodeKind::FuncCall:
+      call(out, *node->as<FuncCall>());
+      return;
+    case NodeKind::TypeRef:
+    case NodeKind::ListTypeRef:
+    case NodeKind::DictTypeRef:
+    case NodeKind::Program:
+    case NodeKind::ImportStmt:
+    case NodeKind::VarDecl:
+    case NodeKind::Assign:
+    case NodeKind::CompoundAssign:
+    case NodeKind::ExprStmt:
+    case NodeKind::FuncDecl:
+    case NodeKind::ClassDecl:
+    case NodeKind::FieldDecl:
+    case NodeKind::ConstructorDecl:
+    case NodeKind::MethodDecl:
+    case NodeKind::IfStmt:
+    case NodeKind::TryCatchStmt:
+    case NodeKind::SwitchCase:
+    case NodeKind::SwitchStmt:
+    case NodeKind::WhileStmt:
+    case NodeKind::DoWhileStmt:
+    case NodeKind::ForInStmt:
+    case NodeKind::ForStmt:
+    case NodeKind::BreakStmt:
+    case NodeKind::ContinueStmt:
+    case NodeKind::ReturnStmt:
+    case NodeKind::Print:
+    case NodeKind::DictEntry:
+      break;
+  }
+  unsupported(*node);
+}
+
+}  // namespace tavro::codegen::javascript

@@ -1,0 +1,84 @@
+// The JavaScript generator's inner workings: one function per node kind, grouped by feature in
+// statements.cpp, expressions.cpp, calls.cpp, literals.cpp and program.cpp.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codegen/javascript/emitter.hpp"
+#include "frontend/ast/ast.hpp"
+
+namespace tavro::codegen::javascript {
+
+// Raises TranspileError "Unsupported node: {kind}".
+[[noreturn]] void unsupported(const ast::Node& node);
+
+// True for the kinds of expression nodes.
+bool is_expression(const ast::Node& node);
+
+// The JavaScript name of a program name (see names.cpp).
+std::string js_name(std::string_view name);
+
+// literals.cpp
+void append_literal(std::string& out, const ast::LiteralValue& value);
+// A double-quoted JavaScript string literal that denotes exactly the UTF-8 text `text`.
+std::string js_string_literal(std::string_view text);
+
+// program.cpp: the fixed texts of the helpers, as lines.
+const std::vector<std::string_view>& input_helper_lines();
+const std::vector<std::string_view>& iter_helper_lines();
+const std::vector<std::string_view>& type_of_helper_lines();
+const std::vector<std::string_view>& len_helper_lines();
+
+class Generator {
+ public:
+  Generator(const std::set<std::string>& known_classes,
+            const std::map<std::string, const ast::ClassDecl*>& classes, long& switch_counter)
+      : known_classes_(known_classes), classes_(classes), switch_counter_(switch_counter) {}
+
+  // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
+  // written, or null outside one (or inside a loop nested in it).
+  void statement(Emitter& out, const ast::Node* node, int level, const std::string* update);
+  void block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
+             const std::string* update);
+
+  // expressions.cpp: appends the text of an expression.
+  void expression(std::string& out, const ast::Node* node);
+  std::string expression(const ast::Node* node) {
+    std::string text;
+    expression(text, node);
+    return text;
+  }
+
+ private:
+  void function_like(Emitter& out, std::string_view head, const std::vector<ast::Param>& params,
+                     const std::vector<ast::Node*>& body, int level);
+  void class_decl(Emitter& out, const ast::ClassDecl& node, int level);
+  void if_stmt(Emitter& out, const ast::IfStmt& node, int level, const std::string* update);
+  void try_stmt(Emitter& out, const ast::TryCatchStmt& node, int level, const std::string* update);
+  void switch_stmt(Emitter& out, const ast::SwitchStmt& node, int level, const std::string* update);
+  void for_in_stmt(Emitter& out, const ast::ForInStmt& node, int level);
+  void for_stmt(Emitter& out, const ast::ForStmt& node, int level);
+  // The text of a `for` loop's init or update written as a statement at `level`.
+  void for_clause(Emitter& out, const ast::Node* clause, int level);
+  std::string next_switch_temp();
+  // The constructor parameters that a class without its own constructor must accept and pass
+  // on to its base class: true when the nearest ancestor constructor takes parameters.
+  bool forwards_constructor_arguments(const ast::ClassDecl& node) const;
+
+  // calls.cpp
+  void call(std::string& out, const ast::FuncCall& node);
+  bool builtin_call(std::string& out, const std::string& name, const std::vector<std::string>& args);
+  bool member_call(std::string& out, const std::string& obj, const std::string& member,
+                   const std::vector<std::string>& args);
+  std::vector<std::string> argument_texts(const std::vector<ast::Node*>& args);
+
+  const std::set<std::string>& known_classes_;
+  const std::map<std::string, const ast::ClassDecl*>& classes_;
+  long& switch_counter_;
+};
+
+}  // namespace tavro::codegen::javascript

@@ -1,0 +1,334 @@
+// Statements, blocks, functions and classes, and the lowering of switch, for-in and C-style for.
+#include <optional>
+#include <set>
+#include <string>
+
+#include "codegen/javascript/generator.hpp"
+#include "codegen/transpile_error.hpp"
+
+namespace tavro::codegen::javascript {
+
+using namespace tavro::ast;
+
+namespace {
+
+std::string parameter_list(const std::vector<Param>& params) {
+  std::string text;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += js_name(params[i].name);
+  }
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\n\r\f\v");
+  return text.substr(first, last - first + 1);
+}
+
+// Whether the body of a for-in loop assigns its loop variable, which then cannot be a `const`.
+bool assigns_variable(const std::vector<Node*>& body, const std::string& name) {
+  bool found = false;
+  walk(body, [&](Node* node) {
+    const Node* target = nullptr;
+    if (auto* assign = node->as<Assign>()) target = assign->target;
+    if (auto* compound = node->as<CompoundAssign>()) target = compound->target;
+    if (const Var* var = target ? target->as<Var>() : nullptr) {
+      if (var->name == name && !var->_implicit_this) found = true;
+    }
+  });
+  return found;
+}
+
+}  // namespace
+
+void unsupported(const Node& node) {
+  throw TranspileError("Unsupported node: " + std::string(node.class_name()));
+}
+
+std::string Generator::next_switch_temp() { return "__tavro_switch_" + std::to_string(switch_counter_++); }
+
+void Generator::block(Emitter& out, const std::vector<Node*>& statements, int level,
+                      const std::string* update) {
+  if (statements.empty()) {
+    out.line(level, ";");
+    return;
+  }
+  for (const Node* stmt : statements) statement(out, stmt, level, update);
+}
+
+void Generator::statement(Emitter& out, const Node* node, int level, const std::string* update) {
+  if (!node) return;
+  if (is_expression(*node)) {
+    out.line(level, expression(node) + ";");
+    return;
+  }
+  switch (node->kind) {
+    case NodeKind::VarDecl: {
+      const auto& decl = *node->as<VarDecl>();
+      out.line(level, (decl.is_const ? "const " : "let ") + js_name(decl.name) + " = " +
+                          expression(decl.value) + ";");
+      return;
+    }
+    case NodeKind::Assign: {
+      const auto& assign = *node->as<Assign>();
+      out.line(level, expression(assign.target) + " = " + expression(assign.value) + ";");
+      return;
+    }
+    case NodeKind::CompoundAssign: {
+      const auto& assign = *node->as<CompoundAssign>();
+      out.line(level,
+               expression(assign.target) + " " + assign.op + "= " + expression(assign.value) + ";");
+      return;
+    }
+    case NodeKind::ExprStmt:
+      out.line(level, expression(node->as<ExprStmt>()->expr) + ";");
+      return;
+    case NodeKind::Print:
+      out.line(level, "console.log(" + expression(node->as<Print>()->expr) + ");");
+      return;
+    case NodeKind::BreakStmt:
+      out.line(level, "break;");
+      return;
+    case NodeKind::ContinueStmt:
+      // The update of the enclosing C-style `for` runs before the next test, as it does at the end
+      // of the body.
+      if (update) out.line(level, *update + ";");
+      out.line(level, "continue;");
+      return;
+    case NodeKind::ReturnStmt: {
+      const Node* value = node->as<ReturnStmt>()->value;
+      out.line(level, value ? "return " + expression(value) + ";" : "return;");
+      return;
+    }
+    case NodeKind::FuncDecl: {
+      const auto& func = *node->as<FuncDecl>();
+      function_like(out, "function " + js_name(func.name), func.params, func.body, level);
+      return;
+    }
+    case NodeKind::MethodDecl: {
+      const auto& method = *node->as<MethodDecl>();
+      function_like(out, js_name(method.name), method.params, method.body, level);
+      return;
+    }
+    case NodeKind::ConstructorDecl: {
+      const auto& ctor = *node->as<ConstructorDecl>();
+      function_like(out, "constructor", ctor.params, ctor.body, level);
+      return;
+    }
+    case NodeKind::ClassDecl:
+      class_decl(out, *node->as<ClassDecl>(), level);
+      return;
+    case NodeKind::IfStmt:
+      if_stmt(out, *node->as<IfStmt>(), level, update);
+      return;
+    case NodeKind::TryCatchStmt:
+      try_stmt(out, *node->as<TryCatchStmt>(), level, update);
+      return;
+    case NodeKind::SwitchStmt:
+      switch_stmt(out, *node->as<SwitchStmt>(), level, update);
+      return;
+    case NodeKind::WhileStmt: {
+      const auto& loop = *node->as<WhileStmt>();
+      out.line(level, "while (" + expression(loop.condition) + ") {");
+      block(out, loop.body, level + 1, nullptr);
+      out.line(level, "}");
+      return;
+    }
+    case NodeKind::DoWhileStmt: {
+      // JavaScript's own do-while, so a `continue` in the body goes to the test.
+      const auto& loop = *node->as<DoWhileStmt>();
+      out.line(level, "do {");
+      block(out, loop.body, level + 1, nullptr);
+      out.line(level, "} while (" + expression(loop.condition) + ");");
+      return;
+    }
+    case NodeKind::ForInStmt:
+      for_in_stmt(out, *node->as<ForInStmt>(), level);
+      return;
+    case NodeKind::ForStmt:
+      for_stmt(out, *node->as<ForStmt>(), level);
+      return;
+    case NodeKind::TypeRef:
+    case NodeKind::ListTypeRef:
+    case NodeKind::DictTypeRef:
+    case NodeKind::Program:
+    case NodeKind::ImportStmt:
+    case NodeKind::FieldDecl:
+    case NodeKind::SwitchCase:
+    case NodeKind::DictEntry:
+    case NodeKind::TernaryExpr:
+    case NodeKind::FuncCall:
+    case NodeKind::BinOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Literal:
+    case NodeKind::Var:
+    case NodeKind::ThisRef:
+    case NodeKind::MemberAccess:
+    case NodeKind::IndexAccess:
+    case NodeKind::ListLiteral:
+    case NodeKind::DictLiteral:
+      break;
+  }
+  unsupported(*node);
+}
+
+void Generator::function_like(Emitter& out, std::string_view head, const std::vector<Param>& params,
+                              const std::vector<Node*>& body, int level) {
+  out.line(level, std::string(head) + "(" + parameter_list(params) + ") {");
+  block(out, body, level + 1, nullptr);
+  out.line(level, "}");
+}
+
+bool Generator::forwards_constructor_arguments(const ClassDecl& node) const {
+  // Walks up the chain of base classes to the nearest one with a constructor. The analyzer checks
+  // the creation of an instance of a class without its own constructor against that one, so its
+  // arguments must reach it. A guard against cycles keeps unanalysed trees from looping.
+  std::set<std::string> seen{node.name};
+  std::optional<std::string> base = node.base_class;
+  while (base && seen.insert(*base).second) {
+    auto found = classes_.find(*base);
+    if (found == classes_.end()) return false;
+    if (found->second->constructor) return !found->second->constructor->params.empty();
+    base = found->second->base_class;
+  }
+  return false;
+}
+
+void Generator::class_decl(Emitter& out, const ClassDecl& node, int level) {
+  const std::string name = js_name(node.name);
+  out.line(level, node.base_class ? "class " + name + " extends " + js_name(*node.base_class) + " {"
+                                  : "class " + name + " {");
+  bool first_member = true;
+  auto separate = [&] {
+    if (!first_member) out.blank_line();
+    first_member = false;
+  };
+  auto field_lines = [&] {
+    for (const FieldDecl* field : node.fields) {
+      out.line(level + 2, "this." + js_name(field->name) + " = " +
+                              (field->value ? expression(field->value) : std::string("null")) + ";");
+    }
+  };
+
+  if (node.constructor) {
+    separate();
+    out.line(level + 1, "constructor(" + parameter_list(node.constructor->params) + ") {");
+    if (node.base_class) out.line(level + 2, "super();");
+    field_lines();
+    if (!node.constructor->body.empty()) block(out, node.constructor->body, level + 2, nullptr);
+    out.line(level + 1, "}");
+  } else if (!node.fields.empty()) {
+    separate();
+    // Without a constructor of its own, an instance is created with the arguments of the nearest
+    // base constructor, so they are passed on rather than dropped.
+    const bool forward = node.base_class && forwards_constructor_arguments(node);
+    out.line(level + 1, forward ? "constructor(...__tavro_args) {" : "constructor() {");
+    if (node.base_class) out.line(level + 2, forward ? "super(...__tavro_args);" : "super();");
+    field_lines();
+    out.line(level + 1, "}");
+  }
+  for (const MethodDecl* method : node.methods) {
+    separate();
+    statement(out, method, level + 1, nullptr);
+  }
+  if (first_member) out.line(level + 1, "");
+  out.line(level, "}");
+}
+
+void Generator::if_stmt(Emitter& out, const IfStmt& node, int level, const std::string* update) {
+  out.line(level, "if (" + expression(node.condition) + ") {");
+  block(out, node.then_block, level + 1, update);
+  for (const ElifPart& part : node.elif_parts) {
+    out.line(level, "} else if (" + expression(part.condition) + ") {");
+    block(out, part.block, level + 1, update);
+  }
+  if (node.else_block) {
+    out.line(level, "} else {");
+    block(out, *node.else_block, level + 1, update);
+  }
+  out.line(level, "}");
+}
+
+void Generator::try_stmt(Emitter& out, const TryCatchStmt& node, int level, const std::string* update) {
+  out.line(level, "try {");
+  block(out, node.try_block, level + 1, update);
+  out.line(level, "} catch (" + js_name(node.catch_var) + ") {");
+  block(out, node.catch_block, level + 1, update);
+  if (node.finally_block) {
+    out.line(level, "} finally {");
+    block(out, *node.finally_block, level + 1, update);
+  }
+  out.line(level, "}");
+}
+
+void Generator::switch_stmt(Emitter& out, const SwitchStmt& node, int level, const std::string* update) {
+  // The value is evaluated once into a temporary and compared with strict equality; there is no
+  // fall-through. The number is taken before any case body is written, so an outer switch gets a
+  // lower number than the switches inside its cases.
+  const std::string temp = next_switch_temp();
+  out.line(level, "const " + temp + " = " + expression(node.value) + ";");
+  bool first = true;
+  for (const SwitchCase* item : node.cases) {
+    out.line(level, (first ? "if (" : "else if (") + temp + " === " + expression(item->value) + ") {");
+    block(out, item->body, level + 1, update);
+    out.line(level, "}");
+    first = false;
+  }
+  if (node.default_block) {
+    out.line(level, first ? "if (true) {" : "else {");
+    block(out, *node.default_block, level + 1, update);
+    out.line(level, "}");
+  } else if (first) {
+    out.line(level, ";");
+  }
+}
+
+void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
+  // The loop variable is an ordinary variable that the body may assign; `const` is kept for the
+  // loops that do not.
+  const char* keyword = assigns_variable(node.body, node.var_name) ? "let " : "const ";
+  out.line(level, "for (" + std::string(keyword) + js_name(node.var_name) + " of __tavro_iter(" +
+                      expression(node.iterable) + ")) {");
+  block(out, node.body, level + 1, nullptr);
+  out.line(level, "}");
+}
+
+void Generator::for_clause(Emitter& out, const Node* clause, int level) {
+  if (is_expression(*clause)) {
+    out.line(level, expression(clause) + ";");
+  } else {
+    statement(out, clause, level, nullptr);
+  }
+}
+
+void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
+  // A declared loop variable gets a block of its own, so that it belongs to the loop and two loops
+  // in one block may declare the same name.
+  const bool own_block = node.init && node.init->is<VarDecl>();
+  if (own_block) {
+    out.line(level, "{");
+    ++level;
+  }
+  if (node.init) {
+    for_clause(out, node.init, level);
+  } else {
+    out.line(level, ";");
+  }
+  out.line(level, "while (" + (node.condition ? expression(node.condition) : std::string("true")) + ") {");
+  std::string update;
+  if (node.update) {
+    Emitter update_out;
+    for_clause(update_out, node.update, 0);
+    update = trim(update_out.take());
+    if (!update.empty() && update.back() == ';') update.pop_back();
+  }
+  block(out, node.body, level + 1, node.update ? &update : nullptr);
+  if (node.update) out.line(level + 1, update + ";");
+  out.line(level, "}");
+  if (own_block) out.line(level - 1, "}");
+}
+
+}  // namespace tavro::codegen::javascript
