@@ -1,0 +1,61 @@
+// The function table starts with the 25 built-in functions. Every parameter is `any`; most of them
+// have stricter rules of their own (builtin_functions.cpp), for which only the name matters here.
+#include "semantics/analyzer_impl.hpp"
+#include "semantics/diagnostics.hpp"
+
+namespace tavro::semantics {
+
+namespace {
+
+struct BuiltinRow {
+  const char* name;
+  std::vector<const char*> params;
+  const TypeInfo* result;
+};
+
+const std::vector<BuiltinRow>& builtin_rows() {
+  static const std::vector<BuiltinRow> rows{
+      {"print", {"value"}, &VOID},
+      {"len", {"value"}, &INT},
+      {"input", {"prompt"}, &STRING},
+      {"str", {"value"}, &STRING},
+      {"int", {"value"}, &INT},
+      {"float", {"value"}, &FLOAT},
+      {"bool", {"value"}, &BOOL},
+      {"type_of", {"value"}, &STRING},
+      {"abs", {"value"}, &ANY},
+      {"min", {"left", "right"}, &ANY},
+      {"max", {"left", "right"}, &ANY},
+      {"pow", {"base", "exp"}, &ANY},
+      {"round", {"value"}, &INT},
+      {"floor", {"value"}, &INT},
+      {"ceil", {"value"}, &INT},
+      {"random", {"min", "max"}, &INT},
+      {"date", {"year", "month", "day"}, &DATE},
+      {"datetime", {"year", "month", "day", "hour", "minute", "second"}, &DATETIME},
+      {"today", {}, &DATE},
+      {"now", {}, &DATETIME},
+      {"sqrt", {"value"}, &FLOAT},
+      {"log", {"value"}, &FLOAT},
+      {"sin", {"value"}, &FLOAT},
+      {"cos", {"value"}, &FLOAT},
+      {"tan", {"value"}, &FLOAT},
+  };
+  return rows;
+}
+
+}  // namespace
+
+Analyzer::Analyzer(ast::Arena& arena) : arena_(arena) {
+  for (const BuiltinRow& row : builtin_rows()) {
+    CallableSymbol symbol{row.name, {}, *row.result, "function"};
+    for (const char* param : row.params) symbol.params.emplace_back(param, ANY);
+    functions.emplace(row.name, std::move(symbol));
+  }
+}
+
+void Analyzer::error(const std::string& message, const ast::Node* node) const {
+  semantics::error(message, node);
+}
+
+}  // namespace tavro::semantics

@@ -1,0 +1,72 @@
+// Function and class bodies. A class body is analyzed in a class scope that holds `this` and every
+// field the class can see (its own and inherited ones); each constructor and method gets a scope
+// of its own below it, so parameters and locals hide fields of the same name.
+#include "semantics/analyzer_impl.hpp"
+
+namespace tavro::semantics {
+
+void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class) {
+  // Parameters and the body's own declarations share one scope: a local named like a parameter is
+  // a redeclaration.
+  Scope function_scope(&scope);
+  for (const ast::Param& param : decl.params) function_scope.declare(param.name, to_type(param.type), &decl);
+  analyze_block(decl.body, function_scope, to_type(decl.return_type), current_class);
+}
+
+std::optional<Variable> Analyzer::_class_scope_field(const std::string& class_name, const std::string& field) const {
+  // The class scope sees each field name as the most distant ancestor declares it (and, of two
+  // fields of one name in that class, the later one), so a subclass that declares a field again
+  // does not change the type of the bare name. Member access through `this` (_class_field) takes
+  // the nearest declaration instead.
+  auto where = class_intervals_.find(class_name);
+  if (where == class_intervals_.end()) return std::nullopt;
+  const ast::FieldDecl* const* found = scope_fields_.farthest(field, where->second.begin);
+  if (found == nullptr) return std::nullopt;
+  return Variable{to_type((*found)->type_ref), (*found)->is_const};
+}
+
+void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
+  const CurrentClass current_class = decl.name;
+  const TypeInfo class_type(decl.name);
+
+  Scope class_scope(&scope);
+  class_scope.is_class_scope = true;
+  class_scope.declare("this", class_type, &decl);
+  // The fields are those of the class registered under this name (a class declared below the top
+  // level and not registered sees none).
+  class_scope.class_fields = [this, name = decl.name](const std::string& field) {
+    return _class_scope_field(name, field);
+  };
+
+  for (ast::FieldDecl* field : decl.fields) {
+    if (field->value == nullptr) continue;
+    TypeInfo expected = to_type(field->type_ref);
+    const auto* list = field->value->as<ast::ListLiteral>();
+    const auto* dict = field->value->as<ast::DictLiteral>();
+    // An empty literal takes the field's container type.
+    if ((list && list->items.empty() && expected.name == "list") ||
+        (dict && dict->entries.empty() && expected.name == "dict")) {
+      continue;
+    }
+    TypeInfo actual = expr_type(field->value, class_scope, current_class);
+    if (!_is_assignable(expected, actual)) {
+      error("Cannot initialize field " + quoted(field->name) + " of type " + expected.display() + " with " +
+                actual.display(),
+            field);
+    }
+  }
+
+  auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
+                         const TypeInfo& return_type) {
+    Scope member_scope(&class_scope);
+    member_scope.declare("this", class_type, member);
+    for (const ast::Param& param : params) member_scope.declare(param.name, to_type(param.type), member);
+    analyze_block(body, member_scope, return_type, current_class);
+  };
+  if (decl.constructor) member_body(decl.constructor, decl.constructor->params, decl.constructor->body, VOID);
+  for (ast::MethodDecl* method : decl.methods) {
+    member_body(method, method->params, method->body, to_type(method->return_type));
+  }
+}
+
+}  // namespace tavro::semantics

@@ -1,0 +1,97 @@
+// Answers "which class on the inheritance chain of C declares this name?" without walking the
+// chain. Each class gets a preorder interval over the inheritance forest (a base encloses its
+// subclasses), so the classes on C's chain are exactly the intervals that contain C's position.
+// For each name, the intervals of the classes that declare it are swept once into segments that
+// record the innermost (nearest) and outermost (most distant) declaring class, and a query is one
+// binary search. A deep chain of classes therefore costs no more than a flat list of them.
+#pragma once
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tavro::semantics {
+
+struct ClassInterval {
+  int begin = 0;  // preorder position of the class
+  int end = 0;    // one past the last position of its subclasses
+};
+
+template <class Payload>
+class InheritanceIndex {
+ public:
+  // Records that the class at `where` declares `name`; `payload` is what queries return.
+  void add(const std::string& name, ClassInterval where, Payload payload) {
+    names_[name].entries.push_back({where, payload});
+  }
+
+  // Call once after every add.
+  void build() {
+    for (auto& [name, table] : names_) table.build();
+  }
+
+  // The declaration of `name` in the nearest class of the chain starting at `position`.
+  const Payload* nearest(const std::string& name, int position) const {
+    const Segment* segment = find(name, position);
+    return segment && segment->inner >= 0 ? &table_of(name).entries[segment->inner].payload : nullptr;
+  }
+  // The declaration of `name` in the most distant class of that chain.
+  const Payload* farthest(const std::string& name, int position) const {
+    const Segment* segment = find(name, position);
+    return segment && segment->outer >= 0 ? &table_of(name).entries[segment->outer].payload : nullptr;
+  }
+
+ private:
+  struct Entry {
+    ClassInterval where;
+    Payload payload;
+  };
+  // From `start` on (up to the next segment), the innermost and outermost enclosing entries.
+  struct Segment {
+    int start;
+    int inner;
+    int outer;
+  };
+  struct Table {
+    std::vector<Entry> entries;
+    std::vector<Segment> segments;
+
+    void build() {
+      std::sort(entries.begin(), entries.end(),
+                [](const Entry& a, const Entry& b) { return a.where.begin < b.where.begin; });
+      // Intervals of an inheritance forest nest or are disjoint, so a stack of the open ones suffices.
+      std::vector<int> open;
+      auto close_until = [&](int position) {
+        while (!open.empty() && entries[open.back()].where.end <= position) {
+          int end = entries[open.back()].where.end;
+          open.pop_back();
+          segments.push_back({end, open.empty() ? -1 : open.back(), open.empty() ? -1 : open.front()});
+        }
+      };
+      for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        close_until(entries[i].where.begin);
+        open.push_back(i);
+        segments.push_back({entries[i].where.begin, i, open.front()});
+      }
+      close_until(std::numeric_limits<int>::max());
+    }
+  };
+
+  const Table& table_of(const std::string& name) const { return names_.find(name)->second; }
+
+  const Segment* find(const std::string& name, int position) const {
+    auto found = names_.find(name);
+    if (found == names_.end()) return nullptr;
+    const auto& segments = found->second.segments;
+    auto after = std::upper_bound(segments.begin(), segments.end(), position,
+                                  [](int p, const Segment& s) { return p < s.start; });
+    if (after == segments.begin()) return nullptr;
+    return &*(after - 1);
+  }
+
+  std::unordered_map<std::string, Table> names_;
+};
+
+}  // namespace tavro::semantics

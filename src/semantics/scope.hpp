@@ -1,0 +1,54 @@
+// Lexical scopes: a chain of variable tables from the innermost block out to the global scope.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "frontend/ast/ast.hpp"
+#include "semantics/types.hpp"
+
+namespace tavro::semantics {
+
+// What a scope knows about one name.
+struct Variable {
+  TypeInfo type;
+  bool is_const = false;
+};
+
+using AssignabilityTest = std::function<bool(const TypeInfo& expected, const TypeInfo& actual)>;
+
+class Scope {
+ public:
+  // Supplies the fields that a class scope holds besides `this`: given a name, the field that the
+  // class scope sees under it, if any. Class scopes look their fields up on demand instead of
+  // copying every inherited field in, so a deep inheritance chain costs nothing per class.
+  using FieldSource = std::function<std::optional<Variable>(const std::string& name)>;
+
+  explicit Scope(Scope* parent = nullptr) : parent(parent) {}
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+  // Adds a variable to this scope; a name this scope already holds is a redeclaration.
+  void declare(const std::string& name, const TypeInfo& type, const ast::Node* node, bool is_const = false);
+  // The nearest scope, this one first, that holds the name; nullptr when none does.
+  Scope* resolve_scope(const std::string& name);
+  // The declared type of the name as seen from this scope.
+  TypeInfo lookup(const std::string& name, const ast::Node* node);
+  // Checks that a value of `value_type` may be stored into the variable `name`.
+  void assign(const std::string& name, const TypeInfo& value_type, const ast::Node* node,
+              const AssignabilityTest& test = is_assignable);
+
+  // The variable this scope itself holds under the name (parents not consulted).
+  std::optional<Variable> local(const std::string& name) const;
+
+  Scope* const parent;
+  std::unordered_map<std::string, TypeInfo> vars;
+  std::unordered_set<std::string> const_vars;
+  bool is_class_scope = false;
+  FieldSource class_fields;  // set only on class scopes
+};
+
+}  // namespace tavro::semantics
