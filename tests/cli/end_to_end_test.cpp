@@ -1,0 +1,167 @@
+// Tavro programs through the whole tool: the printed headings and text, the files written, and the
+// output of running the result in-process, under python3 and under node.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/tool.hpp"
+
+namespace tavro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kHello =
+    "func main() {\n"
+    "    let name: string = \"Tavro\";\n"
+    "    print(\"Hello, \" + name + \"!\");\n"
+    "    print(\"caf\xc3\xa9 \xe2\x9c\x93\");\n"
+    "}\n";
+const char* const kHelloOutput = "Hello, Tavro!\ncaf\xc3\xa9 \xe2\x9c\x93\n";
+
+// A folder holding hello.tavro, with the tool run inside it.
+class EndToEnd : public ::testing::Test {
+ protected:
+  EndToEnd() { dir_.write("hello.tavro", kHello); }
+  ToolResult tavro(const std::vector<std::string>& args, const std::string& stdin_text = "") {
+    RunOptions options;
+    options.cwd = dir_.path();
+    options.stdin_text = stdin_text;
+    return run_tavro(args, options);
+  }
+  ToolResult run_saved(const std::string& runtime, const std::string& relative) {
+    RunOptions options;
+    options.cwd = dir_.path();
+    return run_process("/usr/bin/env", {runtime, relative}, options);
+  }
+  TempDir dir_;
+};
+
+TEST_F(EndToEnd, CompileWithoutOptionsOnlySaysNothingWasWritten) {
+  auto result = tavro({"compile", "hello.tavro"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "\nNo output file was generated.\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(fs::exists(dir_.path() / "output"));
+}
+
+TEST_F(EndToEnd, ShownAndSavedProgramsMatchAndRunUnderTheirRuntimes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string label, path, runtime;
+  };
+  const Case cases[] = {
+      {{"compile", "--show-python", "hello.tavro", "--save"}, "Python", "output/hello.py", "python3"},
+      {{"compile", "hello.tavro", "--target=js", "--show", "--save"}, "JavaScript", "output/hello.js", "node"},
+      {{"compile", "hello.tavro", "--target", "javascript", "--save", "--out", "./gen//x.js", "--show-python"},
+       "JavaScript", "gen/x.js", "node"},
+      {{"compile", "hello.tavro", "--out=", "--save", "--show-python"}, "Python", "output/hello.py", "python3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.runtime);
+    auto result = tavro(c.args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string saved = read_file(dir_.path() / c.path);
+    EXPECT_FALSE(saved.empty());
+    EXPECT_NE(saved.back(), '\n');  // the generated text has no final line end and none is added
+    EXPECT_EQ(result.out, "=== Generated " + c.label + " code ===\n" + saved + "\n\nGenerated file: " + c.path + "\n");
+    auto ran = run_saved(c.runtime, c.path);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, kHelloOutput);
+  }
+}
+
+TEST_F(EndToEnd, RunPrintsTheExecutionHeadingThenTheProgramsOutput) {
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    auto result = tavro({"run", "hello.tavro", "--target", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
+    EXPECT_EQ(result.err, "");
+  }
+  // An input without the .tavro extension is taken as it is.
+  fs::copy_file(dir_.path() / "hello.tavro", dir_.path() / "hello");
+  auto result = tavro({"run", "hello"});
+  EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
+}
+
+TEST_F(EndToEnd, RunWithShowAndSaveKeepsItsOrderWhenOutputGoesToAFile) {
+  for (const auto& [target, path] : {std::pair{"python", "output/hello.py"}, std::pair{"js", "output/hello.js"}}) {
+    SCOPED_TRACE(target);
+    auto result = tavro({"run", "hello.tavro", "--show-python", "--save", "--target", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string saved = read_file(dir_.path() / path);
+    const std::string label = std::string(target) == "js" ? "JavaScript" : "Python";
+    EXPECT_EQ(result.out, "=== Generated " + label + " code ===\n" + saved +
+                              "\n\n=== Execution ===\nGenerated file: " + path + "\n" + kHelloOutput);
+  }
+}
+
+TEST_F(EndToEnd, ProgramsReadTheToolsStandardInput) {
+  dir_.write("echo.tavro", "func main() {\n    let line: string = input();\n    print(line.upper());\n}\n");
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    auto result = tavro({"run", "echo.tavro", "--target", target}, "quiet words\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "\n=== Execution ===\nQUIET WORDS\n");
+  }
+}
+
+TEST_F(EndToEnd, APythonValueErrorIsAnArgumentErrorInProcessAndAChildFailureWhenSaved) {
+  dir_.write("convert.tavro", "func main() {\n    print(\"start\");\n    print(int(\"abc\"));\n}\n");
+  auto result = tavro({"run", "convert.tavro"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "\n=== Execution ===\nstart\n");
+  EXPECT_EQ(result.err, "Argument error: invalid literal for int() with base 10: 'abc'\n");
+
+  result = tavro({"run", "convert.tavro", "--save"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "\n=== Execution ===\nGenerated file: output/convert.py\nstart\n");
+  EXPECT_NE(result.err.find("ValueError: invalid literal for int() with base 10: 'abc'\n"), std::string::npos);
+  EXPECT_TRUE(result.err.ends_with("\nRuntime error: process exited with code 1\n")) << result.err;
+}
+
+TEST_F(EndToEnd, ErrorsOfTheSourceKeepTheirLinesWhateverTheLineEnds) {
+  const std::string lines[] = {"func main() {", "    let x: int = 1;", "    print(missing);", "}", ""};
+  auto joined = [&](const std::string& end) {
+    std::string text;
+    for (const auto& line : lines) text += line + (&line == &lines[4] ? "" : end);
+    return text;
+  };
+  dir_.write("lf.tavro", joined("\n"));
+  dir_.write("crlf.tavro", joined("\r\n"));
+  dir_.write("cr.tavro", joined("\r"));
+  auto lf = tavro({"compile", "lf.tavro"});
+  EXPECT_EQ(lf.status, 1);
+  EXPECT_TRUE(lf.err.starts_with("Semantic error: Line 3, column ")) << lf.err;
+  EXPECT_EQ(lf.out, "");
+  EXPECT_EQ(tavro({"compile", "crlf.tavro"}).err, lf.err);
+  EXPECT_EQ(tavro({"compile", "cr.tavro"}).err, lf.err);
+
+  // --debug reports the same failure in detail, with the stage where it arose.
+  auto debug = tavro({"compile", "lf.tavro", "--debug"});
+  EXPECT_EQ(debug.status, 1);
+  EXPECT_EQ(debug.err.find("Semantic error:"), std::string::npos) << debug.err;
+  EXPECT_NE(debug.err.find(lf.err.substr(std::string("Semantic error: ").size(), lf.err.size() - 17)),
+            std::string::npos)
+      << debug.err;
+  EXPECT_NE(debug.err.find("analyze_program"), std::string::npos) << debug.err;
+}
+
+TEST_F(EndToEnd, SyntaxErrorsAreReportedUnderTheirHeading) {
+  dir_.write("broken.tavro", "let x: int = ;\nlet y: int = 2;\n");
+  auto result = tavro({"run", "broken.tavro"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("Syntax error:\nFound 1 syntax errors:\n\n- Line 1, column ")) << result.err;
+}
+
+TEST_F(EndToEnd, AByteOrderMarkIsAcceptedAtTheStart) {
+  dir_.write("bom.tavro", std::string("\xef\xbb\xbf") + kHello);
+  auto result = tavro({"run", "bom.tavro"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
+}
+
+}  // namespace
+}  // namespace tavro::testing
