@@ -9,7 +9,17 @@
 
 namespace tavro::codegen::python {
 
+// The whole program: the prelude its calls need, its statements and, when it defines a top-level
+// function `main`, the main guard. The temporaries' numbering starts again at 0 for every program.
+// Raises TranspileError for a node without a Python form and for call forms given a wrong number
+// of arguments; nothing is returned then.
 std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ast::Program& program);
+
+// Pieces outside a program: a Program node gives the program text, a statement its form at
+// `indent`, an expression its text (`indent` is ignored), nullptr the empty text. The
+// temporaries' numbering continues from where the last generation left it.
+std::string transpile(const ast::Node* node, int indent = 0);
+std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
 
 }  // namespace tavro::codegen::python

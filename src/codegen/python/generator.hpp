@@ -1,0 +1,99 @@
+// The Python generator's inner interface, shared by its feature files (statements, classes,
+// expressions, calls, literals, prelude, globals). Only transpiler.hpp is public.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "codegen/python/emitter.hpp"
+#include "frontend/ast/ast.hpp"
+
+namespace tavro::codegen::python {
+
+// The program's top-level classes by name; the class initialiser reads its ancestors here.
+using ClassTable = std::unordered_map<std::string, const ast::ClassDecl*>;
+
+// Numbers of the generator's own temporaries. Both live between calls and are set to zero at the
+// start of every program, so a program's text never depends on what was generated before it.
+struct Counters {
+  int switch_temps = 0;      // __tavro_switch_{n}
+  int argument_temps = 0;    // __tavro_arg_{n}, see calls.cpp
+};
+Counters& counters();
+
+class Generator {
+ public:
+  Generator(Emitter& out, const ClassTable* classes) : out_(out), classes_(classes) {}
+
+  // A statement's form at the current level.
+  void statement(const ast::Node* node);
+  // Each statement at the current level.
+  void statements(const std::vector<ast::Node*>& list);
+  // A block one level deeper; an empty block is "pass".
+  void block(const std::vector<ast::Node*>& list);
+
+  // An expression's text, appended to `out` (texts are built into one buffer, so a deep
+  // expression costs time linear in its size).
+  void expression(const ast::Node* node, std::string& out);
+  std::string expression(const ast::Node* node);
+
+ private:
+  // Lines written before a `continue` of the innermost loop: the update of a C-style `for`, or
+  // the condition test of a do-while. Each has a relative indentation (in levels).
+  struct ContinueLine {
+    int extra_level;
+    std::string text;
+  };
+  using ContinueLines = std::vector<ContinueLine>;
+  // Sets the continue lines for one loop body and restores the outer ones afterwards.
+  void loop_body(const std::vector<ast::Node*>& body, ContinueLines lines);
+
+  // statements.cpp
+  void if_statement(const ast::IfStmt& node);
+  void try_statement(const ast::TryCatchStmt& node);
+  void switch_statement(const ast::SwitchStmt& node);
+  void do_while_statement(const ast::DoWhileStmt& node);
+  void for_statement(const ast::ForStmt& node);
+  void function(std::string_view header, const std::vector<ast::Param>& params,
+                const std::vector<ast::Node*>& body);
+  std::string single_line(const ast::Node* node);
+
+  // classes.cpp
+  void class_declaration(const ast::ClassDecl& node);
+  void initialiser(const ast::ClassDecl& node);
+  void field_lines(const ast::ClassDecl& node);
+  void global_line(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body);
+
+  // calls.cpp
+  void call(const ast::FuncCall& node, std::string& out);
+  bool builtin_call(const ast::FuncCall& node, std::string_view name, std::string& out);
+  void member_call(const ast::FuncCall& node, const ast::MemberAccess& callee, std::string& out);
+
+  Emitter& out_;
+  const ClassTable* classes_;
+  ContinueLines continue_lines_;
+};
+
+// The parameter list of a function ("a, b") or of a method ("self, a, b").
+std::string parameter_list(const std::vector<ast::Param>& params, bool with_self);
+
+// Names assigned in a function body that refer to top-level variables: every assignment target
+// name that no parameter and no enclosing declaration of the body declares (globals.cpp).
+std::vector<std::string> assigned_globals(const std::vector<ast::Param>& params,
+                                          const std::vector<ast::Node*>& body);
+
+// literals.cpp
+void literal_text(const ast::LiteralValue& value, std::string& out);
+void string_literal_text(std::string_view text, std::string& out);
+
+// prelude.cpp
+std::set<std::string> collect_called_names(const std::vector<ast::Node*>& statements);
+std::vector<std::string> prelude_texts(const std::set<std::string>& called);
+
+// The TranspileError for a node that has no Python form.
+[[noreturn]] void unsupported(const ast::Node& node);
+
+}  // namespace tavro::codegen::python

@@ -1,0 +1,264 @@
+// Statement forms, and the lowering of switch, do-while and C-style for into Python.
+#include "codegen/python/names.hpp"
+#include "codegen/python/generator.hpp"
+#include "codegen/transpile_error.hpp"
+
+namespace tavro::codegen::python {
+
+void unsupported(const ast::Node& node) {
+  throw TranspileError("Nodo no soportado: " + std::string(node.class_name()));
+}
+
+std::string parameter_list(const std::vector<ast::Param>& params, bool with_self) {
+  std::string text = with_self ? "self" : "";
+  for (const ast::Param& param : params) {
+    if (!text.empty()) text += ", ";
+    text += py_name(param.name);
+  }
+  return text;
+}
+
+void Generator::statements(const std::vector<ast::Node*>& list) {
+  for (const ast::Node* node : list) statement(node);
+}
+
+void Generator::block(const std::vector<ast::Node*>& list) {
+  Indented deeper(out_);
+  if (list.empty()) {
+    out_.line("pass");
+    return;
+  }
+  statements(list);
+}
+
+void Generator::loop_body(const std::vector<ast::Node*>& body, ContinueLines lines) {
+  std::swap(continue_lines_, lines);
+  block(body);
+  std::swap(continue_lines_, lines);
+}
+
+// A statement that takes one line, as the update of a C-style `for` is written.
+std::string Generator::single_line(const ast::Node* node) {
+  Emitter line_out;
+  Generator inner(line_out, classes_);
+  inner.statement(node);
+  std::string text = line_out.take();
+  const auto first = text.find_first_not_of(" \t\n");
+  const auto last = text.find_last_not_of(" \t\n");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+void Generator::function(std::string_view header, const std::vector<ast::Param>& params,
+                         const std::vector<ast::Node*>& body) {
+  out_.line(header);
+  {
+    Indented deeper(out_);
+    global_line(params, body);
+  }
+  // A function starts outside every loop: a `continue` in it cannot belong to an outer loop.
+  loop_body(body, {});
+}
+
+void Generator::global_line(const std::vector<ast::Param>& params,
+                            const std::vector<ast::Node*>& body) {
+  const std::vector<std::string> names = assigned_globals(params, body);
+  if (names.empty()) return;
+  std::string text = "global ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += names[i];
+  }
+  out_.line(text);
+}
+
+void Generator::statement(const ast::Node* node) {
+  if (node == nullptr) return;
+  switch (node->kind) {
+    case ast::NodeKind::VarDecl: {
+      const auto& s = *node->as<ast::VarDecl>();
+      out_.line(py_name(s.name) + " = " + expression(s.value));
+      return;
+    }
+    case ast::NodeKind::Assign: {
+      const auto& s = *node->as<ast::Assign>();
+      out_.line(expression(s.target) + " = " + expression(s.value));
+      return;
+    }
+    case ast::NodeKind::CompoundAssign: {
+      const auto& s = *node->as<ast::CompoundAssign>();
+      out_.line(expression(s.target) + " " + s.op + "= " + expression(s.value));
+      return;
+    }
+    case ast::NodeKind::ExprStmt:
+      out_.line(expression(node->as<ast::ExprStmt>()->expr));
+      return;
+    case ast::NodeKind::Print:
+      out_.line("print(" + expression(node->as<ast::Print>()->expr) + ")");
+      return;
+    case ast::NodeKind::BreakStmt:
+      out_.line("break");
+      return;
+    case ast::NodeKind::ContinueStmt:
+      for (const ContinueLine& line : continue_lines_) {
+        for (int i = 0; i < line.extra_level; ++i) out_.indent();
+        out_.line(line.text);
+        for (int i = 0; i < line.extra_level; ++i) out_.dedent();
+      }
+      out_.line("continue");
+      return;
+    case ast::NodeKind::ReturnStmt: {
+      const auto& s = *node->as<ast::ReturnStmt>();
+      out_.line(s.value == nullptr ? std::string("return") : "return " + expression(s.value));
+      return;
+    }
+    case ast::NodeKind::FuncDecl: {
+      const auto& s = *node->as<ast::FuncDecl>();
+      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false) + "):", s.params,
+               s.body);
+      return;
+    }
+    case ast::NodeKind::MethodDecl: {
+      const auto& s = *node->as<ast::MethodDecl>();
+      function("def " + py_name(s.name) + "(" + parameter_list(s.params, true) + "):", s.params,
+               s.body);
+      return;
+    }
+    case ast::NodeKind::ConstructorDecl: {
+      const auto& s = *node->as<ast::ConstructorDecl>();
+      function("def __init__(" + parameter_list(s.params, true) + "):", s.params, s.body);
+      return;
+    }
+    case ast::NodeKind::ClassDecl:
+      class_declaration(*node->as<ast::ClassDecl>());
+      return;
+    case ast::NodeKind::IfStmt:
+      if_statement(*node->as<ast::IfStmt>());
+      return;
+    case ast::NodeKind::TryCatchStmt:
+      try_statement(*node->as<ast::TryCatchStmt>());
+      return;
+    case ast::NodeKind::SwitchStmt:
+      switch_statement(*node->as<ast::SwitchStmt>());
+      return;
+    case ast::NodeKind::WhileStmt: {
+      const auto& s = *node->as<ast::WhileStmt>();
+      out_.line("while " + expression(s.condition) + ":");
+      loop_body(s.body, {});
+      return;
+    }
+    case ast::NodeKind::DoWhileStmt:
+      do_while_statement(*node->as<ast::DoWhileStmt>());
+      return;
+    case ast::NodeKind::ForInStmt: {
+      const auto& s = *node->as<ast::ForInStmt>();
+      out_.line("for " + py_name(s.var_name) + " in " + expression(s.iterable) + ":");
+      loop_body(s.body, {});
+      return;
+    }
+    case ast::NodeKind::ForStmt:
+      for_statement(*node->as<ast::ForStmt>());
+      return;
+    case ast::NodeKind::TernaryExpr:
+    case ast::NodeKind::FuncCall:
+    case ast::NodeKind::BinOp:
+    case ast::NodeKind::UnaryOp:
+    case ast::NodeKind::Literal:
+    case ast::NodeKind::Var:
+    case ast::NodeKind::ThisRef:
+    case ast::NodeKind::MemberAccess:
+    case ast::NodeKind::IndexAccess:
+    case ast::NodeKind::ListLiteral:
+    case ast::NodeKind::DictLiteral:
+      // An expression where a statement stands (a C-style `for` header may hold one).
+      out_.line(expression(node));
+      return;
+    case ast::NodeKind::TypeRef:
+    case ast::NodeKind::ListTypeRef:
+    case ast::NodeKind::DictTypeRef:
+    case ast::NodeKind::Program:
+    case ast::NodeKind::ImportStmt:
+    case ast::NodeKind::FieldDecl:
+    case ast::NodeKind::SwitchCase:
+    case ast::NodeKind::DictEntry:
+      unsupported(*node);
+  }
+  unsupported(*node);
+}
+
+void Generator::if_statement(const ast::IfStmt& node) {
+  out_.line("if " + expression(node.condition) + ":");
+  block(node.then_block);
+  for (const ast::ElifPart& part : node.elif_parts) {
+    out_.line("elif " + expression(part.condition) + ":");
+    block(part.block);
+  }
+  if (node.else_block) {
+    out_.line("else:");
+    block(*node.else_block);
+  }
+}
+
+void Generator::try_statement(const ast::TryCatchStmt& node) {
+  out_.line("try:");
+  block(node.try_block);
+  out_.line("except Exception as " + py_name(node.catch_var) + ":");
+  block(node.catch_block);
+  if (node.finally_block) {
+    out_.line("finally:");
+    block(*node.finally_block);
+  }
+}
+
+// A chain of comparisons with a temporary that holds the value, so it is evaluated once. The
+// temporary's number is taken before any case body is written, so an outer switch numbers lower
+// than the switches inside it.
+void Generator::switch_statement(const ast::SwitchStmt& node) {
+  const std::string temp = "__tavro_switch_" + std::to_string(counters().switch_temps++);
+  out_.line(temp + " = " + expression(node.value));
+  bool first = true;
+  for (const ast::SwitchCase* c : node.cases) {
+    out_.line((first ? "if " : "elif ") + temp + " == " + expression(c->value) + ":");
+    block(c->body);
+    first = false;
+  }
+  if (node.default_block) {
+    out_.line(node.cases.empty() ? "if True:" : "else:");
+    block(*node.default_block);
+  } else if (node.cases.empty()) {
+    out_.line("pass");
+  }
+}
+
+// "while True:", the body, then the test that ends the loop. A `continue` in the body repeats
+// the test before going back, so it cannot run the body again once the condition is false.
+void Generator::do_while_statement(const ast::DoWhileStmt& node) {
+  const std::string test = "if not (" + expression(node.condition) + "):";
+  out_.line("while True:");
+  loop_body(node.body, {{0, test}, {1, "break"}});
+  Indented deeper(out_);
+  out_.line(test);
+  Indented deepest(out_);
+  out_.line("break");
+}
+
+// The init in the enclosing block, then a `while` loop whose body ends with the update; a
+// `continue` of the loop writes the update first, so the update runs on every path back to the
+// test.
+void Generator::for_statement(const ast::ForStmt& node) {
+  if (node.init != nullptr) {
+    statement(node.init);
+  } else {
+    out_.line("pass");
+  }
+  out_.line("while " + (node.condition ? expression(node.condition) : std::string("True")) + ":");
+  if (node.update == nullptr) {
+    loop_body(node.body, {});
+    return;
+  }
+  const std::string update = single_line(node.update);
+  loop_body(node.body, {{0, update}});
+  Indented deeper(out_);
+  out_.line(update);
+}
+
+}  // namespace tavro::codegen::python
