@@ -41,4 +41,24 @@ class TavroSyntaxErrors : public std::runtime_error {
   std::vector<TavroSyntaxIssue> issues_;
 };
 
+// One failure of one parse, as the parser reports it; the collector turns it into an issue.
+struct ParserError {
+  enum class Kind {
+    UnexpectedToken,  // a token the parser cannot take at that point
+    UnexpectedEnd,    // the input ended too early (reported with an empty token text)
+    UnreadableText,   // no token can be read at the position
+    TooDeep,          // nesting beyond the front end's bound
+  };
+  Kind kind = Kind::UnexpectedToken;
+  int line = 1;
+  int column = 1;
+  std::optional<std::string> token;   // the offending token's text; empty at the end of input
+  std::vector<std::string> expected;  // names of the terminals acceptable there
+  std::string description;            // its first line is complete in itself
+};
+
+// The message of one parser error: the offending token and the sorted expected names, or the
+// parser's own description when there is no token.
+std::string _build_syntax_message(const ParserError& error);
+
 }  // namespace tavro::frontend

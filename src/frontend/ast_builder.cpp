@@ -1,0 +1,612 @@
+#include "frontend/ast_builder.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "frontend/literals.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/parser_internal.hpp"
+
+namespace tavro::frontend::detail {
+
+namespace {
+
+std::string token_text(Value token) { return std::string(token.text, static_cast<std::size_t>(token.length)); }
+
+template <class... Values>
+int deepest(const Values&... values) {
+  return std::max({0, values.depth...});
+}
+
+}  // namespace
+
+Value ASTBuilder::absent() const { return Value{}; }
+
+Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
+  Value result{};
+  result.node = node;
+  result.depth = child_depth + 1;
+  if (result.depth > kMaxNestingDepth) too_deep_ = true;
+  return result;
+}
+
+std::vector<ast::Node*> ASTBuilder::take_list(Value v) {
+  if (!v.aux) return {};
+  return std::move(list_of(v));
+}
+
+std::vector<ast::Param> ASTBuilder::take_params(Value v) {
+  if (!v.aux) return {};
+  return std::move(*static_cast<std::vector<ast::Param>*>(v.aux));
+}
+
+// ------------------------------------------------------------------ intermediate lists
+
+Value ASTBuilder::statement_list() {
+  Value list{};
+  list.aux = &lists_.emplace_back();
+  return list;
+}
+
+Value ASTBuilder::append_statement(Value list, Value statement) {
+  list_of(list).push_back(statement.node);
+  list.depth = std::max(list.depth, statement.depth);
+  return list;
+}
+
+// params -> param (COMMA param)*
+Value ASTBuilder::params(Value first) {
+  Value list{};
+  list.aux = &param_lists_.emplace_back();
+  return append_param(list, first);
+}
+
+Value ASTBuilder::append_param(Value list, Value param) {
+  static_cast<std::vector<ast::Param>*>(list.aux)->push_back(std::move(*static_cast<ast::Param*>(param.aux)));
+  list.depth = std::max(list.depth, param.depth);
+  return list;
+}
+
+// args -> expr (COMMA expr)*
+Value ASTBuilder::args(Value first) { return append_arg(statement_list(), first); }
+Value ASTBuilder::append_arg(Value list, Value arg) { return append_statement(list, arg); }
+
+// dict_entries -> dict_entry (COMMA dict_entry)*
+Value ASTBuilder::dict_entries(Value first) { return append_statement(statement_list(), first); }
+Value ASTBuilder::append_dict_entry(Value list, Value entry) { return append_statement(list, entry); }
+
+Value ASTBuilder::else_if_list() {
+  Value list{};
+  list.aux = &else_if_lists_.emplace_back();
+  return list;
+}
+
+Value ASTBuilder::append_else_if(Value list, Value part) {
+  static_cast<std::vector<ast::ElifPart>*>(list.aux)->push_back(std::move(*static_cast<ast::ElifPart*>(part.aux)));
+  list.depth = std::max(list.depth, part.depth);
+  return list;
+}
+
+Value ASTBuilder::switch_parts() {
+  Value parts{};
+  parts.aux = &switch_parts_.emplace_back();
+  return parts;
+}
+
+Value ASTBuilder::append_switch_case(Value parts, Value switch_case) {
+  static_cast<SwitchParts*>(parts.aux)->cases.push_back(switch_case.node->as<ast::SwitchCase>());
+  parts.depth = std::max(parts.depth, switch_case.depth);
+  return parts;
+}
+
+// The last default part of a switch wins.
+Value ASTBuilder::append_switch_default(Value parts, Value default_marker) {
+  static_cast<SwitchParts*>(parts.aux)->default_block = take_list(default_marker);
+  parts.depth = std::max(parts.depth, default_marker.depth);
+  return parts;
+}
+
+// ------------------------------------------------------------------ program, types, statements
+
+// start -> statement*
+Value ASTBuilder::start(Value statements) {
+  auto* program = arena_.make<ast::Program>();
+  program->statements = take_list(statements);
+  return node_result(program, statements.depth);
+}
+
+// named_type -> NAME
+Value ASTBuilder::named_type(Value name) {
+  auto* type = arena_.make<ast::TypeRef>(name.line, name.column);
+  type->name = token_text(name);
+  return node_result(type, 0);
+}
+
+// list_type -> LIST '<' type '>'
+Value ASTBuilder::list_type(Value element) {
+  auto* type = arena_.make<ast::ListTypeRef>();
+  type->element_type = element.node;
+  return node_result(type, element.depth);
+}
+
+// dict_type -> DICT '<' type ',' type '>'
+Value ASTBuilder::dict_type(Value key, Value value) {
+  auto* type = arena_.make<ast::DictTypeRef>();
+  type->key_type = key.node;
+  type->value_type = value.node;
+  return node_result(type, deepest(key, value));
+}
+
+Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const) {
+  auto* decl = arena_.make<ast::VarDecl>(name.line, name.column);
+  decl->name = token_text(name);
+  decl->type_ref = type.node;
+  decl->value = value.node;
+  decl->is_const = is_const;
+  return node_result(decl, deepest(type, value));
+}
+
+// var_decl -> LET NAME (':' type)? '=' expr ';'
+Value ASTBuilder::var_decl(Value name, Value type, Value value) { return declaration(name, type, value, false); }
+// const_decl -> CONST NAME (':' type)? '=' expr ';'
+Value ASTBuilder::const_decl(Value name, Value type, Value value) { return declaration(name, type, value, true); }
+// var_decl_for -> LET NAME (':' type)? '=' expr   (a for-loop's init, without ';')
+Value ASTBuilder::var_decl_for(Value name, Value type, Value value) { return declaration(name, type, value, false); }
+
+// import_stmt -> IMPORT STRING ';'   (the path is decoded but never interpolated)
+Value ASTBuilder::import_stmt(Value path) {
+  auto* import = arena_.make<ast::ImportStmt>(path.line, path.column);
+  import->module_path = decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length)));
+  return node_result(import, 0);
+}
+
+// assign_stmt -> target '=' expr ';'
+Value ASTBuilder::assign_stmt(Value target, Value value) {
+  auto* assign = arena_.make_at<ast::Assign>(target.node);
+  assign->target = target.node;
+  assign->value = value.node;
+  return node_result(assign, deepest(target, value));
+}
+// assign_inline -> target '=' expr   (in a for-loop header)
+Value ASTBuilder::assign_inline(Value target, Value value) { return assign_stmt(target, value); }
+
+Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
+  auto* assign = arena_.make_at<ast::CompoundAssign>(target.node);
+  assign->target = target.node;
+  // "+=" gives "+": the operator is the token without its final "=".
+  assign->op = std::string(op.text, static_cast<std::size_t>(op.length - 1));
+  assign->value = value.node;
+  return node_result(assign, deepest(target, value));
+}
+// compound_assign_stmt -> target COMPOUND_ASSIGN expr ';'
+Value ASTBuilder::compound_assign_stmt(Value target, Value op, Value value) { return compound_assign(target, op, value); }
+// compound_assign_inline -> target COMPOUND_ASSIGN expr
+Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) { return compound_assign(target, op, value); }
+
+Value ASTBuilder::incdec(Value target, Value op) {
+  auto* assign = arena_.make_at<ast::CompoundAssign>(target.node);
+  assign->target = target.node;
+  assign->op = std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-";
+  auto* one = arena_.make_at<ast::Literal>(target.node);
+  one->value = ast::BigInteger{"1"};
+  assign->value = one;
+  return node_result(assign, std::max(target.depth, 1));
+}
+// incdec_stmt -> target INC_DEC ';'
+Value ASTBuilder::incdec_stmt(Value target, Value op) { return incdec(target, op); }
+// incdec_inline -> target INC_DEC
+Value ASTBuilder::incdec_inline(Value target, Value op) { return incdec(target, op); }
+
+// expr_stmt -> expr ';'
+Value ASTBuilder::expr_stmt(Value expr) {
+  auto* stmt = arena_.make_at<ast::ExprStmt>(expr.node);
+  stmt->expr = expr.node;
+  return node_result(stmt, expr.depth);
+}
+
+// print_stmt -> PRINT '(' expr ')' ';'
+Value ASTBuilder::print_stmt(Value expr) {
+  auto* print = arena_.make_at<ast::Print>(expr.node);
+  print->expr = expr.node;
+  return node_result(print, expr.depth);
+}
+
+// return_stmt -> RETURN expr? ';'
+Value ASTBuilder::return_stmt(Value value) {
+  auto* ret = arena_.make_at<ast::ReturnStmt>(value.node);
+  ret->value = value.node;
+  return node_result(ret, value.depth);
+}
+
+// break_stmt -> BREAK ';'
+Value ASTBuilder::break_stmt() { return node_result(arena_.make<ast::BreakStmt>(), 0); }
+// continue_stmt -> CONTINUE ';'
+Value ASTBuilder::continue_stmt() { return node_result(arena_.make<ast::ContinueStmt>(), 0); }
+
+// block -> '{' statement* '}'
+Value ASTBuilder::block(Value statements) { return statements; }
+
+// ------------------------------------------------------------------ functions and classes
+
+Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
+                           std::vector<ast::Node*>& body, Value name, Value params_value,
+                           Value return_type_value, Value body_value) {
+  node->line = name.line;
+  node->column = name.column;
+  params = take_params(params_value);
+  return_type = return_type_value.node;
+  body = take_list(body_value);
+  return node_result(node, deepest(params_value, return_type_value, body_value));
+}
+
+// func_decl -> FUNC NAME '(' params? ')' (':' type)? block
+Value ASTBuilder::func_decl(Value name, Value params, Value return_type, Value body) {
+  auto* func = arena_.make<ast::FuncDecl>();
+  func->name = token_text(name);
+  return function(func, func->params, func->return_type, func->body, name, params, return_type, body);
+}
+
+// method_decl -> FUNC NAME '(' params? ')' (':' type)? block   (inside a class)
+Value ASTBuilder::method_decl(Value name, Value params, Value return_type, Value body) {
+  auto* method = arena_.make<ast::MethodDecl>();
+  method->name = token_text(name);
+  return function(method, method->params, method->return_type, method->body, name, params, return_type, body);
+}
+
+// param -> NAME ':' type
+Value ASTBuilder::param(Value name, Value type) {
+  Value pair{};
+  pair.aux = &params_.emplace_back(ast::Param{token_text(name), type.node});
+  pair.depth = type.depth;
+  return pair;
+}
+
+// constructor_decl -> CONSTRUCTOR '(' params? ')' block
+Value ASTBuilder::constructor_decl(Value params, Value body) {
+  auto* ctor = arena_.make<ast::ConstructorDecl>();
+  ctor->params = take_params(params);
+  ctor->body = take_list(body);
+  return node_result(ctor, deepest(params, body));
+}
+
+// class_decl -> CLASS NAME (EXTENDS NAME)? '{' class_member* '}'
+Value ASTBuilder::class_decl(Value name, Value base, Value members) {
+  auto* cls = arena_.make<ast::ClassDecl>(name.line, name.column);
+  cls->name = token_text(name);
+  if (base.text) cls->base_class = token_text(base);
+  for (ast::Node* member : take_list(members)) {
+    if (auto* field = member->as<ast::FieldDecl>()) {
+      cls->fields.push_back(field);
+    } else if (auto* method = member->as<ast::MethodDecl>()) {
+      cls->methods.push_back(method);
+    } else if (auto* ctor = member->as<ast::ConstructorDecl>()) {
+      cls->constructor = ctor;  // with several constructors the last one wins
+    }
+  }
+  return node_result(cls, members.depth);
+}
+
+// class_member -> field_decl | constructor_decl | method_decl
+Value ASTBuilder::class_member(Value member) { return member; }
+// field_decl -> let_field_decl | const_field_decl
+Value ASTBuilder::field_decl(Value field) { return field; }
+
+// let_field_decl -> LET NAME ':' type ('=' expr)? ';'
+Value ASTBuilder::let_field_decl(Value name, Value type, Value value) {
+  auto* field = arena_.make<ast::FieldDecl>(name.line, name.column);
+  field->name = token_text(name);
+  field->type_ref = type.node;
+  field->value = value.node;
+  return node_result(field, deepest(type, value));
+}
+
+// const_field_decl -> CONST NAME ':' type '=' expr ';'
+Value ASTBuilder::const_field_decl(Value name, Value type, Value value) {
+  Value result = let_field_decl(name, type, value);
+  result.node->as<ast::FieldDecl>()->is_const = true;
+  return result;
+}
+
+// ------------------------------------------------------------------ control flow
+
+// else_if_part -> ELSE IF '(' expr ')' block
+Value ASTBuilder::else_if_part(Value condition, Value block) {
+  Value pair{};
+  pair.aux = &else_ifs_.emplace_back(ast::ElifPart{condition.node, take_list(block)});
+  pair.depth = deepest(condition, block);
+  return pair;
+}
+
+// if_stmt -> IF '(' expr ')' block else_if_part* (ELSE block)?
+Value ASTBuilder::if_stmt(Value condition, Value then_block, Value else_ifs, Value else_block) {
+  auto* stmt = arena_.make_at<ast::IfStmt>(condition.node);
+  stmt->condition = condition.node;
+  stmt->then_block = take_list(then_block);
+  stmt->elif_parts = std::move(*static_cast<std::vector<ast::ElifPart>*>(else_ifs.aux));
+  if (else_block.aux) stmt->else_block = take_list(else_block);
+  return node_result(stmt, deepest(condition, then_block, else_ifs, else_block));
+}
+
+// try_stmt -> TRY block CATCH '(' NAME ')' block (FINALLY block)?
+Value ASTBuilder::try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block) {
+  auto* stmt = arena_.make<ast::TryCatchStmt>(catch_var.line, catch_var.column);
+  stmt->try_block = take_list(try_block);
+  stmt->catch_var = token_text(catch_var);
+  stmt->catch_block = take_list(catch_block);
+  if (finally_block.aux) stmt->finally_block = take_list(finally_block);
+  return node_result(stmt, deepest(try_block, catch_block, finally_block));
+}
+
+// switch_case -> CASE expr ':' statement*
+Value ASTBuilder::switch_case(Value value, Value statements) {
+  auto* part = arena_.make_at<ast::SwitchCase>(value.node);
+  part->value = value.node;
+  part->body = take_list(statements);
+  return node_result(part, deepest(value, statements));
+}
+
+// switch_default -> DEFAULT ':' statement*   (the statement list is the default marker)
+Value ASTBuilder::switch_default(Value statements) { return statements; }
+
+// switch_stmt -> SWITCH '(' expr ')' '{' (switch_case | switch_default)* '}'
+Value ASTBuilder::switch_stmt(Value value, Value parts) {
+  auto& collected = *static_cast<SwitchParts*>(parts.aux);
+  auto* stmt = arena_.make_at<ast::SwitchStmt>(value.node);
+  stmt->value = value.node;
+  stmt->cases = std::move(collected.cases);
+  stmt->default_block = std::move(collected.default_block);
+  return node_result(stmt, deepest(value, parts));
+}
+
+// while_stmt -> WHILE '(' expr ')' block
+Value ASTBuilder::while_stmt(Value condition, Value body) {
+  auto* stmt = arena_.make_at<ast::WhileStmt>(condition.node);
+  stmt->condition = condition.node;
+  stmt->body = take_list(body);
+  return node_result(stmt, deepest(condition, body));
+}
+
+// do_while_stmt -> DO block WHILE '(' expr ')' ';'
+Value ASTBuilder::do_while_stmt(Value body, Value condition) {
+  auto* stmt = arena_.make_at<ast::DoWhileStmt>(condition.node);
+  stmt->body = take_list(body);
+  stmt->condition = condition.node;
+  return node_result(stmt, deepest(condition, body));
+}
+
+// for_in_stmt -> FOR '(' NAME IN expr ')' block
+Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
+  auto* stmt = arena_.make<ast::ForInStmt>(var_name.line, var_name.column);
+  stmt->var_name = token_text(var_name);
+  stmt->iterable = iterable.node;
+  stmt->body = take_list(body);
+  return node_result(stmt, deepest(iterable, body));
+}
+
+// for_stmt -> FOR '(' for_init ';' expr? ';' for_update ')' block
+Value ASTBuilder::for_stmt(Value init, Value condition, Value update, Value body) {
+  auto* stmt = arena_.make<ast::ForStmt>();
+  stmt->init = init.node;
+  stmt->condition = condition.node;
+  stmt->update = update.node;
+  stmt->body = take_list(body);
+  return node_result(stmt, deepest(init, condition, update, body));
+}
+
+// for_init -> var_decl_for | assign_inline | compound_assign_inline | incdec_inline | expr | nothing
+Value ASTBuilder::for_init(Value init) { return init; }
+// for_update -> assign_inline | compound_assign_inline | incdec_inline | expr | nothing
+Value ASTBuilder::for_update(Value update) { return update; }
+
+// ------------------------------------------------------------------ expressions
+
+// ternary_expr -> expr '?' expr ':' expr
+Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_value) {
+  auto* expr = arena_.make_at<ast::TernaryExpr>(condition.node);
+  expr->condition = condition.node;
+  expr->then_value = then_value.node;
+  expr->else_value = else_value.node;
+  return node_result(expr, deepest(condition, then_value, else_value));
+}
+
+Value ASTBuilder::binary(Value left, const char* op, Value right) {
+  auto* expr = arena_.make_at<ast::BinOp>(left.node);
+  expr->left = left.node;
+  expr->op = op;
+  expr->right = right.node;
+  return node_result(expr, deepest(left, right));
+}
+
+// null_coalesce_op -> expr '??' expr
+Value ASTBuilder::null_coalesce_op(Value left, Value right) { return binary(left, "??", right); }
+Value ASTBuilder::add(Value left, Value right) { return binary(left, "+", right); }
+Value ASTBuilder::sub(Value left, Value right) { return binary(left, "-", right); }
+Value ASTBuilder::mul(Value left, Value right) { return binary(left, "*", right); }
+Value ASTBuilder::div(Value left, Value right) { return binary(left, "/", right); }
+Value ASTBuilder::mod(Value left, Value right) { return binary(left, "%", right); }
+Value ASTBuilder::eq(Value left, Value right) { return binary(left, "==", right); }
+Value ASTBuilder::ne(Value left, Value right) { return binary(left, "!=", right); }
+Value ASTBuilder::gt(Value left, Value right) { return binary(left, ">", right); }
+Value ASTBuilder::ge(Value left, Value right) { return binary(left, ">=", right); }
+Value ASTBuilder::lt(Value left, Value right) { return binary(left, "<", right); }
+Value ASTBuilder::le(Value left, Value right) { return binary(left, "<=", right); }
+// and_op -> expr (AND | '&&') expr
+Value ASTBuilder::and_op(Value left, Value right) { return binary(left, "and", right); }
+// or_op -> expr (OR | '||') expr
+Value ASTBuilder::or_op(Value left, Value right) { return binary(left, "or", right); }
+
+Value ASTBuilder::unary(const char* op, Value operand) {
+  // A negation is positioned at its operand, not at the operator.
+  auto* expr = arena_.make_at<ast::UnaryOp>(operand.node);
+  expr->op = op;
+  expr->operand = operand.node;
+  return node_result(expr, operand.depth);
+}
+
+// not_op -> '!' expr
+Value ASTBuilder::not_op(Value operand) { return unary("not", operand); }
+// not_kw -> NOT expr
+Value ASTBuilder::not_kw(Value operand) { return unary("not", operand); }
+// neg -> '-' expr
+Value ASTBuilder::neg(Value operand) { return unary("-", operand); }
+
+// call_expr -> callee '(' args? ')'
+Value ASTBuilder::call_expr(Value callee, Value args) {
+  auto* call = arena_.make_at<ast::FuncCall>(callee.node);
+  call->func = callee.node;
+  call->args = take_list(args);
+  return node_result(call, deepest(callee, args));
+}
+
+// chained_call -> object '.' NAME '(' args? ')'; the grammar hands over the member access
+// already built (see `assignable`), and the call takes the object's position.
+Value ASTBuilder::chained_call(Value member_access, Value args) {
+  auto* access = member_access.node->as<ast::MemberAccess>();
+  auto* call = arena_.make_at<ast::FuncCall>(access->obj);
+  call->func = access;
+  call->args = take_list(args);
+  return node_result(call, deepest(member_access, args));
+}
+
+// assignment_target -> postfix expression (the analyzer rejects what cannot be assigned)
+Value ASTBuilder::assignment_target(Value target) { return target; }
+
+// assignable -> root ('.' NAME)*; one step of the fold: the access of `member` on `object`.
+Value ASTBuilder::assignable(Value object, Value member) {
+  auto* access = arena_.make<ast::MemberAccess>();
+  access->obj = object.node;
+  access->member = token_text(member);
+  return node_result(access, object.depth);
+}
+
+// postfix_access, ref_root -> their first child
+Value ASTBuilder::postfix_access(Value expr) { return expr; }
+Value ASTBuilder::ref_root(Value expr) { return expr; }
+
+// var -> NAME
+Value ASTBuilder::var(Value name) {
+  auto* ref = arena_.make<ast::Var>(name.line, name.column);
+  ref->name = token_text(name);
+  return node_result(ref, 0);
+}
+
+// this_ref -> THIS
+Value ASTBuilder::this_ref() { return node_result(arena_.make<ast::ThisRef>(), 0); }
+
+// index_expr -> object '[' expr ']'
+Value ASTBuilder::index_expr(Value object, Value index) {
+  auto* access = arena_.make_at<ast::IndexAccess>(object.node);
+  access->obj = object.node;
+  access->index = index.node;
+  return node_result(access, deepest(object, index));
+}
+
+// list_literal -> '[' args? ']'
+Value ASTBuilder::list_literal(Value items) {
+  auto* list = arena_.make<ast::ListLiteral>();
+  list->items = take_list(items);
+  return node_result(list, items.depth);
+}
+
+// dict_entry -> expr ':' expr
+Value ASTBuilder::dict_entry(Value key, Value value) {
+  auto* entry = arena_.make_at<ast::DictEntry>(key.node);
+  entry->key = key.node;
+  entry->value = value.node;
+  return node_result(entry, deepest(key, value));
+}
+
+// dict_literal -> '{' dict_entries? '}'
+Value ASTBuilder::dict_literal(Value entries) {
+  auto* dict = arena_.make<ast::DictLiteral>();
+  for (ast::Node* entry : take_list(entries)) dict->entries.push_back(entry->as<ast::DictEntry>());
+  return node_result(dict, entries.depth);
+}
+
+// number -> NUMBER
+Value ASTBuilder::number(Value token) {
+  auto* literal = arena_.make<ast::Literal>(token.line, token.column);
+  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)));
+  return node_result(literal, 0);
+}
+
+// string -> STRING   (with `${...}` interpolation)
+Value ASTBuilder::string(Value token) {
+  std::string value = decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));
+  if (expand_interpolations_ && value.find("${") != std::string::npos) {
+    return interpolate(value, token.line, token.column);
+  }
+  auto* literal = arena_.make<ast::Literal>(token.line, token.column);
+  literal->value = std::move(value);
+  return node_result(literal, 0);
+}
+
+// true_lit -> TRUE, false_lit -> FALSE, null_lit -> NULL
+Value ASTBuilder::true_lit() {
+  auto* literal = arena_.make<ast::Literal>();
+  literal->value = true;
+  return node_result(literal, 0);
+}
+Value ASTBuilder::false_lit() {
+  auto* literal = arena_.make<ast::Literal>();
+  literal->value = false;
+  return node_result(literal, 0);
+}
+Value ASTBuilder::null_lit() { return node_result(arena_.make<ast::Literal>(), 0); }
+
+// A decoded string with `${...}` becomes raw pieces and str(expression) calls joined by "+" from
+// left to right, every node of the string itself positioned at the string token.
+Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
+  std::vector<InterpolationMatch> matches = find_interpolations(value);
+  auto raw_piece = [&](std::size_t from, std::size_t to) {
+    auto* literal = arena_.make<ast::Literal>(line, column);
+    literal->value = value.substr(from, to - from);
+    return node_result(literal, 0);
+  };
+  auto fail = [&](std::string message) {
+    interpolation_error_.emplace(std::vector<TavroSyntaxIssue>{{line, column, std::move(message)}});
+    return Value{};
+  };
+  if (matches.empty()) return raw_piece(0, value.size());
+
+  std::vector<Value> pieces;
+  std::size_t cursor = 0;
+  for (const InterpolationMatch& match : matches) {
+    if (match.begin > cursor) pieces.push_back(raw_piece(cursor, match.begin));
+    std::string_view source =
+        trim_whitespace(std::string_view(value).substr(match.group_begin, match.group_end - match.group_begin));
+    if (source.empty()) return fail("Empty interpolation expression in string literal");
+    ExpressionParse parsed;
+    try {
+      parsed = parse_expression_value(source, arena_);
+    } catch (const TavroSyntaxErrors& inner) {
+      // An error inside the embedded expression's own strings passes through unchanged.
+      interpolation_error_.emplace(inner);
+      return Value{};
+    }
+    if (parsed.error) {
+      return fail("Invalid interpolation expression '" + std::string(source) + "': " +
+                  _build_syntax_message(*parsed.error));
+    }
+    auto* callee = arena_.make<ast::Var>(line, column);
+    callee->name = "str";
+    auto* call = arena_.make<ast::FuncCall>(line, column);
+    call->func = callee;
+    call->args.push_back(parsed.value.node);
+    pieces.push_back(node_result(call, std::max(1, parsed.value.depth)));
+    cursor = match.end;
+  }
+  if (cursor < value.size()) pieces.push_back(raw_piece(cursor, value.size()));
+
+  Value result = pieces.front();
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    auto* join = arena_.make<ast::BinOp>(line, column);
+    join->left = result.node;
+    join->op = "+";
+    join->right = pieces[i].node;
+    result = node_result(join, deepest(result, pieces[i]));
+  }
+  return result;
+}
+
+}  // namespace tavro::frontend::detail

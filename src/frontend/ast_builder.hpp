@@ -1,0 +1,169 @@
+// ASTBuilder turns what the grammar recognises into syntax-tree nodes: one function per grammar
+// rule, called from that rule's action. Lists, parameter pairs, else-if pairs and the default part
+// of a switch are intermediate results that live in the builder until a parent takes them apart.
+//
+// Every result carries the depth of the nodes built so far; a node deeper than kMaxNestingDepth
+// marks the build as failed (the parser then stops), so no tree handed out is deeper than that.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/ast/ast.hpp"
+#include "frontend/parse_value.hpp"
+#include "frontend/syntax_errors.hpp"
+
+namespace tavro::frontend::detail {
+
+class ASTBuilder {
+ public:
+  // `expand_interpolations` is false for the syntax check, which must not look inside strings.
+  ASTBuilder(ast::Arena& arena, bool expand_interpolations)
+      : arena_(arena), expand_interpolations_(expand_interpolations) {}
+
+  // Whether a node exceeded the nesting bound or an interpolation failed.
+  bool failed() const { return too_deep_ || interpolation_error_.has_value(); }
+  bool too_deep() const { return too_deep_; }
+  const std::optional<TavroSyntaxErrors>& interpolation_error() const { return interpolation_error_; }
+
+  Value absent() const;
+
+  // Intermediate lists (not rules of their own: they only collect children in order).
+  Value statement_list();
+  Value append_statement(Value list, Value statement);
+  Value params(Value first);
+  Value append_param(Value list, Value param);
+  Value args(Value first);
+  Value append_arg(Value list, Value arg);
+  Value dict_entries(Value first);
+  Value append_dict_entry(Value list, Value entry);
+  Value else_if_list();
+  Value append_else_if(Value list, Value part);
+  Value switch_parts();
+  Value append_switch_case(Value parts, Value switch_case);
+  Value append_switch_default(Value parts, Value default_marker);
+
+  // Program, types and simple statements.
+  Value start(Value statements);
+  Value named_type(Value name);
+  Value list_type(Value element);
+  Value dict_type(Value key, Value value);
+  Value var_decl(Value name, Value type, Value value);
+  Value const_decl(Value name, Value type, Value value);
+  Value var_decl_for(Value name, Value type, Value value);
+  Value import_stmt(Value path);
+  Value assign_stmt(Value target, Value value);
+  Value assign_inline(Value target, Value value);
+  Value compound_assign_stmt(Value target, Value op, Value value);
+  Value compound_assign_inline(Value target, Value op, Value value);
+  Value incdec_stmt(Value target, Value op);
+  Value incdec_inline(Value target, Value op);
+  Value expr_stmt(Value expr);
+  Value print_stmt(Value expr);
+  Value return_stmt(Value value);
+  Value break_stmt();
+  Value continue_stmt();
+  Value block(Value statements);
+
+  // Functions and classes.
+  Value func_decl(Value name, Value params, Value return_type, Value body);
+  Value method_decl(Value name, Value params, Value return_type, Value body);
+  Value param(Value name, Value type);
+  Value constructor_decl(Value params, Value body);
+  Value class_decl(Value name, Value base, Value members);
+  Value class_member(Value member);
+  Value field_decl(Value field);
+  Value let_field_decl(Value name, Value type, Value value);
+  Value const_field_decl(Value name, Value type, Value value);
+
+  // Control flow.
+  Value else_if_part(Value condition, Value block);
+  Value if_stmt(Value condition, Value then_block, Value else_ifs, Value else_block);
+  Value try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block);
+  Value switch_case(Value value, Value statements);
+  Value switch_default(Value statements);
+  Value switch_stmt(Value value, Value parts);
+  Value while_stmt(Value condition, Value body);
+  Value do_while_stmt(Value body, Value condition);
+  Value for_in_stmt(Value var_name, Value iterable, Value body);
+  Value for_stmt(Value init, Value condition, Value update, Value body);
+  Value for_init(Value init);
+  Value for_update(Value update);
+
+  // Expressions.
+  Value ternary_expr(Value condition, Value then_value, Value else_value);
+  Value null_coalesce_op(Value left, Value right);
+  Value call_expr(Value callee, Value args);
+  Value chained_call(Value member_access, Value args);
+  Value assignment_target(Value target);
+  Value assignable(Value object, Value member);
+  Value postfix_access(Value expr);
+  Value ref_root(Value expr);
+  Value var(Value name);
+  Value this_ref();
+  Value index_expr(Value object, Value index);
+  Value list_literal(Value items);
+  Value dict_entry(Value key, Value value);
+  Value dict_literal(Value entries);
+  Value add(Value left, Value right);
+  Value sub(Value left, Value right);
+  Value mul(Value left, Value right);
+  Value div(Value left, Value right);
+  Value mod(Value left, Value right);
+  Value eq(Value left, Value right);
+  Value ne(Value left, Value right);
+  Value gt(Value left, Value right);
+  Value ge(Value left, Value right);
+  Value lt(Value left, Value right);
+  Value le(Value left, Value right);
+  Value and_op(Value left, Value right);
+  Value or_op(Value left, Value right);
+  Value not_op(Value operand);
+  Value not_kw(Value operand);
+  Value neg(Value operand);
+  Value number(Value token);
+  Value string(Value token);
+  Value true_lit();
+  Value false_lit();
+  Value null_lit();
+
+ private:
+  struct SwitchParts {
+    std::vector<ast::SwitchCase*> cases;
+    std::optional<std::vector<ast::Node*>> default_block;
+    int depth = 0;
+  };
+
+  Value node_result(ast::Node* node, int child_depth);
+  Value binary(Value left, const char* op, Value right);
+  Value unary(const char* op, Value operand);
+  Value declaration(Value name, Value type, Value value, bool is_const);
+  Value compound_assign(Value target, Value op, Value value);
+  Value incdec(Value target, Value op);
+  Value function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
+                 std::vector<ast::Node*>& body, Value name, Value params_value, Value return_type_value,
+                 Value body_value);
+  Value interpolate(const std::string& text, int line, int column);
+
+  std::vector<ast::Node*>& list_of(Value v) { return *static_cast<std::vector<ast::Node*>*>(v.aux); }
+  std::vector<ast::Node*> take_list(Value v);
+  std::vector<ast::Param> take_params(Value v);
+
+  ast::Arena& arena_;
+  bool expand_interpolations_;
+  bool too_deep_ = false;
+  std::optional<TavroSyntaxErrors> interpolation_error_;
+
+  // Storage of the intermediate results; deques keep the addresses held by parser values stable.
+  std::deque<std::vector<ast::Node*>> lists_;
+  std::deque<std::vector<ast::Param>> param_lists_;
+  std::deque<ast::Param> params_;
+  std::deque<std::vector<ast::ElifPart>> else_if_lists_;
+  std::deque<ast::ElifPart> else_ifs_;
+  std::deque<SwitchParts> switch_parts_;
+  std::deque<std::vector<ast::Node*>> default_blocks_;
+};
+
+}  // namespace tavro::frontend::detail

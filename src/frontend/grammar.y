@@ -1,0 +1,574 @@
+/* The Tavro grammar. Bison turns it into LALR(1) tables when the program is built.
+ *
+ * One grammar serves two start symbols: the caller's lexer hands out a first pseudo-token,
+ * START_PROGRAM (whole programs, `start`) or START_EXPR (one expression, `expr`, used for `${...}`
+ * interpolation). Neither pseudo-token can be expected anywhere but in the first state, so neither
+ * ever shows up in an error message.
+ *
+ * Every action is one call of the ASTBuilder function of the same name; the builder owns all
+ * results, so the parser's stacks hold only plain values (see parse_value.hpp).
+ *
+ * Expression statements cannot begin with `{` (that is the empty statement `{}`), so the left spine
+ * of the expression grammar exists twice: `X` and `X_nb` ("no brace"), the latter never starting
+ * with a dictionary literal. Both build the same nodes.
+ */
+
+%require "3.8"
+%define api.pure full
+%define api.prefix {tavro_yy}
+%define api.token.prefix {TOK_}
+%define api.value.type {tavro::frontend::detail::Value}
+%define parse.error custom
+%define parse.lac full
+%param {tavro::frontend::detail::ParseContext& ctx}
+%expect 0
+
+%code requires {
+#include "frontend/parse_value.hpp"
+// Lets the generated parser grow its stacks (it only does so for trivially copyable values).
+#define TAVRO_YYSTYPE_IS_TRIVIAL 1
+}
+
+%code {
+#include "frontend/parse_context.hpp"
+
+// Deeply nested input is stopped long before this by the nesting guards (parse_context.hpp);
+// the stack limit only has to leave room for the deepest input those guards let through.
+#define YYMAXDEPTH 100000
+#define YYINITDEPTH 256
+
+// Stores the builder's result and abandons the parse when the builder reported a failure.
+#define BUILD(out, call)                 \
+  do {                                   \
+    (out) = ctx.builder.call;            \
+    if (ctx.failed()) YYABORT;           \
+  } while (0)
+}
+
+%token START_PROGRAM START_EXPR
+%token NAME NUMBER STRING COMPOUND_ASSIGN INC_DEC
+%token LPAR RPAR LBRACE RBRACE LSQB RSQB COMMA DOT COLON SEMICOLON EQUAL
+%token PLUS MINUS STAR SLASH PERCENT EQEQ NOTEQ LESSTHAN LESSEQ MORETHAN MOREEQ
+%token BANG QMARK QQ AMPAMP PIPEPIPE
+%token AND BREAK CASE CATCH CLASS CONST CONSTRUCTOR CONTINUE DEFAULT DICT DO ELSE EXTENDS FALSE
+%token FINALLY FOR FUNC IF IMPORT IN LET LIST NOT NULL OR PRINT RETURN SWITCH THIS TRUE TRY WHILE
+
+%%
+
+entry
+  : START_PROGRAM start            { ctx.result = $2; }
+  | START_EXPR expr                { ctx.result = $2; }
+  ;
+
+/* ---------------------------------------------------------------- program and statements */
+
+start
+  : top_statements                 { BUILD($$, start($1)); }
+  ;
+
+top_statements
+  : %empty                         { $$ = ctx.builder.statement_list(); }
+  | top_statements top_statement   { $$ = ctx.builder.append_statement($1, $2); }
+  | top_statements LBRACE RBRACE   { $$ = $1; }
+  ;
+
+top_statement
+  : statement
+  | import_stmt
+  | func_decl
+  | class_decl
+  ;
+
+statements
+  : %empty                         { $$ = ctx.builder.statement_list(); }
+  | statements statement           { $$ = ctx.builder.append_statement($1, $2); }
+  | statements LBRACE RBRACE       { $$ = $1; }
+  ;
+
+statement
+  : var_decl
+  | const_decl
+  | assign_stmt
+  | compound_assign_stmt
+  | incdec_stmt
+  | expr_stmt
+  | print_stmt
+  | return_stmt
+  | break_stmt
+  | continue_stmt
+  | if_stmt
+  | while_stmt
+  | do_while_stmt
+  | for_stmt
+  | for_in_stmt
+  | switch_stmt
+  | try_stmt
+  ;
+
+block
+  : LBRACE statements RBRACE       { $$ = ctx.builder.block($2); }
+  ;
+
+import_stmt
+  : IMPORT STRING SEMICOLON        { BUILD($$, import_stmt($2)); }
+  ;
+
+var_decl
+  : LET NAME COLON type EQUAL expr SEMICOLON   { BUILD($$, var_decl($2, $4, $6)); }
+  | LET NAME EQUAL expr SEMICOLON              { BUILD($$, var_decl($2, ctx.builder.absent(), $4)); }
+  ;
+
+const_decl
+  : CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_decl($2, $4, $6)); }
+  | CONST NAME EQUAL expr SEMICOLON            { BUILD($$, const_decl($2, ctx.builder.absent(), $4)); }
+  ;
+
+assign_stmt
+  : postfix_nb EQUAL expr SEMICOLON            { BUILD($$, assign_stmt($1, $3)); }
+  ;
+
+compound_assign_stmt
+  : postfix_nb COMPOUND_ASSIGN expr SEMICOLON  { BUILD($$, compound_assign_stmt($1, $2, $3)); }
+  ;
+
+incdec_stmt
+  : postfix_nb INC_DEC SEMICOLON               { BUILD($$, incdec_stmt($1, $2)); }
+  ;
+
+expr_stmt
+  : expr_nb SEMICOLON                          { BUILD($$, expr_stmt($1)); }
+  ;
+
+print_stmt
+  : PRINT LPAR expr RPAR SEMICOLON             { BUILD($$, print_stmt($3)); }
+  ;
+
+return_stmt
+  : RETURN SEMICOLON                           { BUILD($$, return_stmt(ctx.builder.absent())); }
+  | RETURN expr SEMICOLON                      { BUILD($$, return_stmt($2)); }
+  ;
+
+break_stmt
+  : BREAK SEMICOLON                            { BUILD($$, break_stmt()); }
+  ;
+
+continue_stmt
+  : CONTINUE SEMICOLON                         { BUILD($$, continue_stmt()); }
+  ;
+
+/* ---------------------------------------------------------------- types */
+
+type
+  : named_type
+  | list_type
+  | dict_type
+  ;
+
+named_type
+  : NAME                                       { BUILD($$, named_type($1)); }
+  ;
+
+list_type
+  : LIST LESSTHAN type MORETHAN                { BUILD($$, list_type($3)); }
+  ;
+
+dict_type
+  : DICT LESSTHAN type COMMA type MORETHAN     { BUILD($$, dict_type($3, $5)); }
+  ;
+
+/* ---------------------------------------------------------------- functions and classes */
+
+func_decl
+  : FUNC NAME LPAR params_opt RPAR return_type_opt block
+                                               { BUILD($$, func_decl($2, $4, $6, $7)); }
+  ;
+
+method_decl
+  : FUNC NAME LPAR params_opt RPAR return_type_opt block
+                                               { BUILD($$, method_decl($2, $4, $6, $7)); }
+  ;
+
+return_type_opt
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | COLON type                                 { $$ = $2; }
+  ;
+
+params_opt
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | params
+  ;
+
+params
+  : param                                      { $$ = ctx.builder.params($1); }
+  | params COMMA param                         { $$ = ctx.builder.append_param($1, $3); }
+  ;
+
+param
+  : NAME COLON type                            { $$ = ctx.builder.param($1, $3); }
+  ;
+
+class_decl
+  : CLASS NAME LBRACE class_members RBRACE     { BUILD($$, class_decl($2, ctx.builder.absent(), $4)); }
+  | CLASS NAME EXTENDS NAME LBRACE class_members RBRACE
+                                               { BUILD($$, class_decl($2, $4, $6)); }
+  ;
+
+class_members
+  : %empty                                     { $$ = ctx.builder.statement_list(); }
+  | class_members class_member                 { $$ = ctx.builder.append_statement($1, $2); }
+  | class_members LBRACE RBRACE                { $$ = $1; }
+  ;
+
+class_member
+  : field_decl                                 { $$ = ctx.builder.class_member($1); }
+  | constructor_decl                           { $$ = ctx.builder.class_member($1); }
+  | method_decl                                { $$ = ctx.builder.class_member($1); }
+  ;
+
+field_decl
+  : let_field_decl                             { $$ = ctx.builder.field_decl($1); }
+  | const_field_decl                           { $$ = ctx.builder.field_decl($1); }
+  ;
+
+let_field_decl
+  : LET NAME COLON type SEMICOLON              { BUILD($$, let_field_decl($2, $4, ctx.builder.absent())); }
+  | LET NAME COLON type EQUAL expr SEMICOLON   { BUILD($$, let_field_decl($2, $4, $6)); }
+  ;
+
+const_field_decl
+  : CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_field_decl($2, $4, $6)); }
+  ;
+
+constructor_decl
+  : CONSTRUCTOR LPAR params_opt RPAR block     { BUILD($$, constructor_decl($3, $5)); }
+  ;
+
+/* ---------------------------------------------------------------- control flow */
+
+if_stmt
+  : IF LPAR expr RPAR block else_if_parts      { BUILD($$, if_stmt($3, $5, $6, ctx.builder.absent())); }
+  | IF LPAR expr RPAR block else_if_parts ELSE block
+                                               { BUILD($$, if_stmt($3, $5, $6, $8)); }
+  ;
+
+else_if_parts
+  : %empty                                     { $$ = ctx.builder.else_if_list(); }
+  | else_if_parts else_if_part                 { $$ = ctx.builder.append_else_if($1, $2); }
+  ;
+
+else_if_part
+  : ELSE IF LPAR expr RPAR block               { $$ = ctx.builder.else_if_part($4, $6); }
+  ;
+
+try_stmt
+  : TRY block CATCH LPAR NAME RPAR block       { BUILD($$, try_stmt($2, $5, $7, ctx.builder.absent())); }
+  | TRY block CATCH LPAR NAME RPAR block FINALLY block
+                                               { BUILD($$, try_stmt($2, $5, $7, $9)); }
+  ;
+
+switch_stmt
+  : SWITCH LPAR expr RPAR LBRACE switch_parts RBRACE
+                                               { BUILD($$, switch_stmt($3, $6)); }
+  ;
+
+switch_parts
+  : %empty                                     { $$ = ctx.builder.switch_parts(); }
+  | switch_parts switch_case                   { $$ = ctx.builder.append_switch_case($1, $2); }
+  | switch_parts switch_default                { $$ = ctx.builder.append_switch_default($1, $2); }
+  ;
+
+switch_case
+  : CASE expr COLON statements                 { BUILD($$, switch_case($2, $4)); }
+  ;
+
+switch_default
+  : DEFAULT COLON statements                   { $$ = ctx.builder.switch_default($3); }
+  ;
+
+while_stmt
+  : WHILE LPAR expr RPAR block                 { BUILD($$, while_stmt($3, $5)); }
+  ;
+
+do_while_stmt
+  : DO block WHILE LPAR expr RPAR SEMICOLON    { BUILD($$, do_while_stmt($2, $5)); }
+  ;
+
+for_in_stmt
+  : FOR LPAR NAME IN expr RPAR block           { BUILD($$, for_in_stmt($3, $5, $7)); }
+  ;
+
+for_stmt
+  : FOR LPAR for_init SEMICOLON for_condition SEMICOLON for_update RPAR block
+                                               { BUILD($$, for_stmt($3, $5, $7, $9)); }
+  ;
+
+for_init
+  : %empty                                     { $$ = ctx.builder.for_init(ctx.builder.absent()); }
+  | var_decl_for                               { $$ = ctx.builder.for_init($1); }
+  | assign_inline                              { $$ = ctx.builder.for_init($1); }
+  | compound_assign_inline                     { $$ = ctx.builder.for_init($1); }
+  | incdec_inline                              { $$ = ctx.builder.for_init($1); }
+  | expr                                       { $$ = ctx.builder.for_init($1); }
+  ;
+
+for_condition
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | expr
+  ;
+
+for_update
+  : %empty                                     { $$ = ctx.builder.for_update(ctx.builder.absent()); }
+  | assign_inline                              { $$ = ctx.builder.for_update($1); }
+  | compound_assign_inline                     { $$ = ctx.builder.for_update($1); }
+  | incdec_inline                              { $$ = ctx.builder.for_update($1); }
+  | expr                                       { $$ = ctx.builder.for_update($1); }
+  ;
+
+var_decl_for
+  : LET NAME COLON type EQUAL expr             { BUILD($$, var_decl_for($2, $4, $6)); }
+  | LET NAME EQUAL expr                        { BUILD($$, var_decl_for($2, ctx.builder.absent(), $4)); }
+  ;
+
+assign_inline
+  : postfix EQUAL expr                         { BUILD($$, assign_inline($1, $3)); }
+  ;
+
+compound_assign_inline
+  : postfix COMPOUND_ASSIGN expr               { BUILD($$, compound_assign_inline($1, $2, $3)); }
+  ;
+
+incdec_inline
+  : postfix INC_DEC                            { BUILD($$, incdec_inline($1, $2)); }
+  ;
+
+/* ---------------------------------------------------------------- expressions */
+
+expr
+  : ternary
+  ;
+
+ternary
+  : coalesce
+  | coalesce QMARK expr COLON expr             { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
+  ;
+
+coalesce
+  : or_expr
+  | coalesce QQ or_expr                        { BUILD($$, null_coalesce_op($1, $3)); }
+  ;
+
+or_expr
+  : and_expr
+  | or_expr OR and_expr                        { BUILD($$, or_op($1, $3)); }
+  | or_expr PIPEPIPE and_expr                  { BUILD($$, or_op($1, $3)); }
+  ;
+
+and_expr
+  : eq_expr
+  | and_expr AND eq_expr                       { BUILD($$, and_op($1, $3)); }
+  | and_expr AMPAMP eq_expr                    { BUILD($$, and_op($1, $3)); }
+  ;
+
+eq_expr
+  : rel_expr
+  | eq_expr EQEQ rel_expr                      { BUILD($$, eq($1, $3)); }
+  | eq_expr NOTEQ rel_expr                     { BUILD($$, ne($1, $3)); }
+  ;
+
+rel_expr
+  : add_expr
+  | rel_expr LESSTHAN add_expr                 { BUILD($$, lt($1, $3)); }
+  | rel_expr LESSEQ add_expr                   { BUILD($$, le($1, $3)); }
+  | rel_expr MORETHAN add_expr                 { BUILD($$, gt($1, $3)); }
+  | rel_expr MOREEQ add_expr                   { BUILD($$, ge($1, $3)); }
+  ;
+
+add_expr
+  : mul_expr
+  | add_expr PLUS mul_expr                     { BUILD($$, add($1, $3)); }
+  | add_expr MINUS mul_expr                    { ctx.close_level($2); BUILD($$, sub($1, $3)); }
+  ;
+
+mul_expr
+  : unary
+  | mul_expr STAR unary                        { BUILD($$, mul($1, $3)); }
+  | mul_expr SLASH unary                       { BUILD($$, div($1, $3)); }
+  | mul_expr PERCENT unary                     { BUILD($$, mod($1, $3)); }
+  ;
+
+unary
+  : postfix
+  | MINUS unary                                { ctx.close_level($1); BUILD($$, neg($2)); }
+  | BANG unary                                 { ctx.close_level($1); BUILD($$, not_op($2)); }
+  | NOT unary                                  { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  ;
+
+/* A call directly on a member access (`o.m(a)`) is a method call (`chained_call`); every other
+   callee goes through `call_expr`. Keeping member accesses out of `callable` makes the choice
+   between the two a plain LALR(1) decision. */
+postfix
+  : callable
+  | member
+  ;
+
+callable
+  : primary
+  | callable LPAR args_opt RPAR                { BUILD($$, call_expr($1, $3)); }
+  | member LPAR args_opt RPAR                  { BUILD($$, chained_call($1, $3)); }
+  | postfix LSQB expr RSQB                     { BUILD($$, index_expr($1, $3)); }
+  ;
+
+member
+  : postfix DOT NAME                           { BUILD($$, assignable($1, $3)); }
+  ;
+
+primary
+  : primary_nb
+  | dict_literal
+  ;
+
+primary_nb
+  : NUMBER                                     { BUILD($$, number($1)); }
+  | STRING                                     { BUILD($$, string($1)); }
+  | TRUE                                       { BUILD($$, true_lit()); }
+  | FALSE                                      { BUILD($$, false_lit()); }
+  | NULL                                       { BUILD($$, null_lit()); }
+  | THIS                                       { BUILD($$, this_ref()); }
+  | NAME                                       { BUILD($$, var($1)); }
+  | LPAR expr RPAR                             { $$ = $2; }
+  | list_literal
+  ;
+
+args_opt
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | args
+  ;
+
+args
+  : expr                                       { $$ = ctx.builder.args($1); }
+  | args COMMA expr                            { $$ = ctx.builder.append_arg($1, $3); }
+  ;
+
+list_literal
+  : LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
+  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
+  ;
+
+dict_literal
+  : LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
+  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
+  ;
+
+dict_entries
+  : dict_entry                                 { $$ = ctx.builder.dict_entries($1); }
+  | dict_entries COMMA dict_entry              { $$ = ctx.builder.append_dict_entry($1, $3); }
+  ;
+
+dict_entry
+  : expr COLON expr                            { BUILD($$, dict_entry($1, $3)); }
+  ;
+
+/* ------------------------------------------- the same spine, never starting with `{` */
+
+expr_nb
+  : ternary_nb
+  ;
+
+ternary_nb
+  : coalesce_nb
+  | coalesce_nb QMARK expr COLON expr          { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
+  ;
+
+coalesce_nb
+  : or_nb
+  | coalesce_nb QQ or_expr                     { BUILD($$, null_coalesce_op($1, $3)); }
+  ;
+
+or_nb
+  : and_nb
+  | or_nb OR and_expr                          { BUILD($$, or_op($1, $3)); }
+  | or_nb PIPEPIPE and_expr                    { BUILD($$, or_op($1, $3)); }
+  ;
+
+and_nb
+  : eq_nb
+  | and_nb AND eq_expr                         { BUILD($$, and_op($1, $3)); }
+  | and_nb AMPAMP eq_expr                      { BUILD($$, and_op($1, $3)); }
+  ;
+
+eq_nb
+  : rel_nb
+  | eq_nb EQEQ rel_expr                        { BUILD($$, eq($1, $3)); }
+  | eq_nb NOTEQ rel_expr                       { BUILD($$, ne($1, $3)); }
+  ;
+
+rel_nb
+  : add_nb
+  | rel_nb LESSTHAN add_expr                   { BUILD($$, lt($1, $3)); }
+  | rel_nb LESSEQ add_expr                     { BUILD($$, le($1, $3)); }
+  | rel_nb MORETHAN add_expr                   { BUILD($$, gt($1, $3)); }
+  | rel_nb MOREEQ add_expr                     { BUILD($$, ge($1, $3)); }
+  ;
+
+add_nb
+  : mul_nb
+  | add_nb PLUS mul_expr                       { BUILD($$, add($1, $3)); }
+  | add_nb MINUS mul_expr                      { ctx.close_level($2); BUILD($$, sub($1, $3)); }
+  ;
+
+mul_nb
+  : unary_nb
+  | mul_nb STAR unary                          { BUILD($$, mul($1, $3)); }
+  | mul_nb SLASH unary                         { BUILD($$, div($1, $3)); }
+  | mul_nb PERCENT unary                       { BUILD($$, mod($1, $3)); }
+  ;
+
+unary_nb
+  : postfix_nb
+  | MINUS unary                                { ctx.close_level($1); BUILD($$, neg($2)); }
+  | BANG unary                                 { ctx.close_level($1); BUILD($$, not_op($2)); }
+  | NOT unary                                  { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  ;
+
+postfix_nb
+  : callable_nb
+  | member_nb
+  ;
+
+callable_nb
+  : primary_nb
+  | callable_nb LPAR args_opt RPAR             { BUILD($$, call_expr($1, $3)); }
+  | member_nb LPAR args_opt RPAR               { BUILD($$, chained_call($1, $3)); }
+  | postfix_nb LSQB expr RSQB                  { BUILD($$, index_expr($1, $3)); }
+  ;
+
+member_nb
+  : postfix_nb DOT NAME                        { BUILD($$, assignable($1, $3)); }
+  ;
+
+%%
+
+namespace tavro::frontend::detail {
+
+// The names of the terminals, as error messages list them.
+std::string_view terminal_name(int symbol) {
+  if (symbol == YYSYMBOL_YYEOF) return "$END";
+  return yysymbol_name(static_cast<yysymbol_kind_t>(symbol));
+}
+
+}  // namespace tavro::frontend::detail
+
+// Called by the parser at an unexpected token: records it with every terminal that the parser
+// could have accepted there (exact, thanks to lookahead correction).
+static int yyreport_syntax_error(const yypcontext_t* context,
+                                 tavro::frontend::detail::ParseContext& ctx) {
+  yysymbol_kind_t expected[YYNTOKENS];
+  int count = yypcontext_expected_tokens(context, expected, YYNTOKENS);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    if (expected[i] == YYSYMBOL_START_PROGRAM || expected[i] == YYSYMBOL_START_EXPR) continue;
+    names.emplace_back(tavro::frontend::detail::terminal_name(expected[i]));
+  }
+  ctx.unexpected_token(yypcontext_token(context) == YYSYMBOL_YYEOF, std::move(names));
+  return 0;
+}

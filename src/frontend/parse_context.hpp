@@ -1,0 +1,49 @@
+// Everything one run of the generated parser works with: the lexer, the tree builder, the nesting
+// guard and the record of the failure that stopped it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/ast_builder.hpp"
+#include "frontend/lexer.hpp"
+#include "frontend/parse_value.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/syntax_errors.hpp"
+
+namespace tavro::frontend::detail {
+
+enum class StartSymbol { Program, Expression };
+
+struct ParseContext {
+  ParseContext(std::string_view text, StartSymbol start, ast::Arena& arena, bool expand_interpolations)
+      : lexer(text, start == StartSymbol::Expression), builder(arena, expand_interpolations) {}
+
+  Lexer lexer;
+  ASTBuilder builder;
+  Value result{};
+  std::optional<ParserError> error;
+
+  // Called by the grammar after each builder call: a failure of the builder stops the parse.
+  bool failed() {
+    if (builder.too_deep() && !error) error = lexer.too_deep_here();
+    return builder.failed();
+  }
+  // The rule consuming `token` closes the nesting level that the lexer opened for it.
+  void close_level(const Value& token) {
+    if (token.opens_level) lexer.close_level();
+  }
+  // An unexpected token (or end of input) with the terminals acceptable at that point.
+  void unexpected_token(bool at_end, std::vector<std::string> expected);
+};
+
+// Runs the generated parser over the context's text. Returns true when the text parsed.
+bool run_parser(ParseContext& ctx);
+
+}  // namespace tavro::frontend::detail
+
+// The lexer and error hooks of the generated parser.
+int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx);
+void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message);

@@ -1,0 +1,85 @@
+// Running the generated parser: whole programs, single expressions and syntax-only checks.
+#include <utility>
+
+#include "frontend/parse_context.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/parser_internal.hpp"
+#include "grammar.tab.hpp"
+
+int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx) {
+  return ctx.lexer.next(*value);
+}
+
+// The generated parser calls this only when its stacks would outgrow their limit, which the
+// nesting guards make unreachable; it is still reported as nesting too deep, never as a crash.
+void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char*) {
+  if (!ctx.error) ctx.error = ctx.lexer.too_deep_here();
+}
+
+namespace tavro::frontend {
+
+namespace detail {
+
+void ParseContext::unexpected_token(bool at_end, std::vector<std::string> expected) {
+  ParserError failure;
+  failure.kind = at_end ? ParserError::Kind::UnexpectedEnd : ParserError::Kind::UnexpectedToken;
+  failure.line = lexer.error_line();
+  failure.column = lexer.error_column();
+  failure.token = std::string(lexer.last_token_text());
+  failure.expected = std::move(expected);
+  failure.description = (at_end ? std::string("Unexpected end of input") : "Unexpected token '" + *failure.token + "'") +
+                        " at line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column);
+  error = std::move(failure);
+}
+
+bool run_parser(ParseContext& ctx) {
+  int status = tavro_yyparse(ctx);
+  // Unreadable text and nesting beyond the bound are found by the lexer, which stops the parser
+  // through the grammar's error token without a report of its own.
+  if (ctx.lexer.error && !ctx.error) ctx.error = std::move(ctx.lexer.error);
+  if (ctx.builder.interpolation_error()) throw *ctx.builder.interpolation_error();
+  if (!ctx.error && (status != 0 || ctx.builder.failed())) ctx.error = ctx.lexer.too_deep_here();
+  return !ctx.error;
+}
+
+ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena) {
+  ParseContext ctx(text, StartSymbol::Expression, arena, true);
+  ExpressionParse result;
+  if (run_parser(ctx)) {
+    result.value = ctx.result;
+  } else {
+    result.error = std::move(ctx.error);
+  }
+  return result;
+}
+
+std::optional<ParserError> check_syntax(std::string_view text) {
+  ast::Arena scratch;
+  ParseContext ctx(text, StartSymbol::Program, scratch, false);
+  run_parser(ctx);
+  return std::move(ctx.error);
+}
+
+}  // namespace detail
+
+namespace {
+
+[[noreturn]] void raise(const ParserError& error) {
+  throw TavroSyntaxErrors({TavroSyntaxIssue{error.line, error.column, _build_syntax_message(error)}});
+}
+
+}  // namespace
+
+ast::Program* parse_source(std::string_view source_code, ast::Arena& arena) {
+  detail::ParseContext ctx(source_code, detail::StartSymbol::Program, arena, true);
+  if (!detail::run_parser(ctx)) raise(*ctx.error);
+  return ctx.result.node->as<ast::Program>();
+}
+
+ast::Node* parse_expression(std::string_view source_code, ast::Arena& arena) {
+  detail::ExpressionParse parsed = detail::parse_expression_value(source_code, arena);
+  if (parsed.error) raise(*parsed.error);
+  return parsed.value.node;
+}
+
+}  // namespace tavro::frontend

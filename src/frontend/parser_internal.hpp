@@ -1,0 +1,26 @@
+// Parsing entry points shared inside the front end (the builder parses `${...}` expressions and
+// the collector runs syntax-only parses).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "frontend/ast/ast.hpp"
+#include "frontend/parse_value.hpp"
+#include "frontend/syntax_errors.hpp"
+
+namespace tavro::frontend::detail {
+
+struct ExpressionParse {
+  Value value{};                     // the expression's node and depth, when it parsed
+  std::optional<ParserError> error;  // the parser's failure otherwise
+};
+
+// Parses one expression with the `expr` start symbol and builds it into `arena`. Errors of the
+// expression's own interpolations are thrown as TavroSyntaxErrors.
+ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena);
+
+// Parses a whole program without expanding interpolations; returns the failure, if any.
+std::optional<ParserError> check_syntax(std::string_view text);
+
+}  // namespace tavro::frontend::detail
