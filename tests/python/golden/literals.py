@@ -1,0 +1,20 @@
+def main():
+    print(7)
+    print(123456789012345678901234567890)
+    print(2.0)
+    print(0.1)
+    print(1e-05)
+    print(1e+16)
+    print(1000000000000000.0)
+    print(123.456)
+    print(True)
+    print(None)
+    print("it's")
+    print('say "hi"')
+    print('both \' and "')
+    print(['tab\tnew\\line\nend'])
+    print(['bell\x07 nul\x00 del\x7f'])
+    print(['é ü 日本 \xa0 \u200b 😀'])
+
+if __name__ == "__main__":
+    main()
