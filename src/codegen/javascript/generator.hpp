@@ -3,12 +3,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codegen/javascript/emitter.hpp"
+#include "codegen/javascript/transpiler.hpp"
 #include "frontend/ast/ast.hpp"
 
 namespace tavro::codegen::javascript {
@@ -16,8 +18,15 @@ namespace tavro::codegen::javascript {
 // Raises TranspileError "Unsupported node: {kind}".
 [[noreturn]] void unsupported(const ast::Node& node);
 
+
+// The table of the program's top-level classes, in time linear in their number.
+ClassTable build_class_table(const std::vector<ast::Node*>& statements);
+
 // True for the kinds of expression nodes.
 bool is_expression(const ast::Node& node);
+
+// Parameter names joined by ", ".
+std::string parameter_list(const std::vector<ast::Param>& params);
 
 // The JavaScript name of a program name (see names.cpp).
 std::string js_name(std::string_view name);
@@ -35,8 +44,7 @@ const std::vector<std::string_view>& len_helper_lines();
 
 class Generator {
  public:
-  Generator(const std::set<std::string>& known_classes,
-            const std::map<std::string, const ast::ClassDecl*>& classes, long& switch_counter)
+  Generator(const std::set<std::string>& known_classes, const ClassTable& classes, long& switch_counter)
       : known_classes_(known_classes), classes_(classes), switch_counter_(switch_counter) {}
 
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
@@ -65,9 +73,7 @@ class Generator {
   // The text of a `for` loop's init or update written as a statement at `level`.
   void for_clause(Emitter& out, const ast::Node* clause, int level);
   std::string next_switch_temp();
-  // The constructor parameters that a class without its own constructor must accept and pass
-  // on to its base class: true when the nearest ancestor constructor takes parameters.
-  bool forwards_constructor_arguments(const ast::ClassDecl& node) const;
+  void constructor(Emitter& out, const ast::ClassDecl& node, int level);
 
   // calls.cpp
   void call(std::string& out, const ast::FuncCall& node);
@@ -77,7 +83,7 @@ class Generator {
   std::vector<std::string> argument_texts(const std::vector<ast::Node*>& args);
 
   const std::set<std::string>& known_classes_;
-  const std::map<std::string, const ast::ClassDecl*>& classes_;
+  const ClassTable& classes_;
   long& switch_counter_;
 };
 

@@ -102,15 +102,10 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 
 std::string Transpiler::program_text(const std::vector<Node*>& statements) {
   std::set<std::string> saved_known = known_classes_;
-  std::map<std::string, const ClassDecl*> saved_classes = classes_;
+  ClassTable saved_classes = classes_;
+  classes_ = build_class_table(statements);
   known_classes_.clear();
-  classes_.clear();
-  for (const Node* stmt : statements) {
-    if (const ClassDecl* decl = stmt ? stmt->as<ClassDecl>() : nullptr) {
-      known_classes_.insert(decl->name);
-      classes_.emplace(decl->name, decl);
-    }
-  }
+  for (const auto& entry : classes_) known_classes_.insert(entry.first);
   switch_counter_ = 0;
 
   const ProgramSearch search = search_program(statements);

@@ -1,6 +1,4 @@
 // Statements, blocks, functions and classes, and the lowering of switch, for-in and C-style for.
-#include <optional>
-#include <set>
 #include <string>
 
 #include "codegen/javascript/generator.hpp"
@@ -12,6 +10,8 @@ using namespace tavro::ast;
 
 namespace {
 
+}  // namespace
+
 std::string parameter_list(const std::vector<Param>& params) {
   std::string text;
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -20,6 +20,8 @@ std::string parameter_list(const std::vector<Param>& params) {
   }
   return text;
 }
+
+namespace {
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\n\r\f\v");
@@ -179,62 +181,6 @@ void Generator::function_like(Emitter& out, std::string_view head, const std::ve
                               const std::vector<Node*>& body, int level) {
   out.line(level, std::string(head) + "(" + parameter_list(params) + ") {");
   block(out, body, level + 1, nullptr);
-  out.line(level, "}");
-}
-
-bool Generator::forwards_constructor_arguments(const ClassDecl& node) const {
-  // Walks up the chain of base classes to the nearest one with a constructor. The analyzer checks
-  // the creation of an instance of a class without its own constructor against that one, so its
-  // arguments must reach it. A guard against cycles keeps unanalysed trees from looping.
-  std::set<std::string> seen{node.name};
-  std::optional<std::string> base = node.base_class;
-  while (base && seen.insert(*base).second) {
-    auto found = classes_.find(*base);
-    if (found == classes_.end()) return false;
-    if (found->second->constructor) return !found->second->constructor->params.empty();
-    base = found->second->base_class;
-  }
-  return false;
-}
-
-void Generator::class_decl(Emitter& out, const ClassDecl& node, int level) {
-  const std::string name = js_name(node.name);
-  out.line(level, node.base_class ? "class " + name + " extends " + js_name(*node.base_class) + " {"
-                                  : "class " + name + " {");
-  bool first_member = true;
-  auto separate = [&] {
-    if (!first_member) out.blank_line();
-    first_member = false;
-  };
-  auto field_lines = [&] {
-    for (const FieldDecl* field : node.fields) {
-      out.line(level + 2, "this." + js_name(field->name) + " = " +
-                              (field->value ? expression(field->value) : std::string("null")) + ";");
-    }
-  };
-
-  if (node.constructor) {
-    separate();
-    out.line(level + 1, "constructor(" + parameter_list(node.constructor->params) + ") {");
-    if (node.base_class) out.line(level + 2, "super();");
-    field_lines();
-    if (!node.constructor->body.empty()) block(out, node.constructor->body, level + 2, nullptr);
-    out.line(level + 1, "}");
-  } else if (!node.fields.empty()) {
-    separate();
-    // Without a constructor of its own, an instance is created with the arguments of the nearest
-    // base constructor, so they are passed on rather than dropped.
-    const bool forward = node.base_class && forwards_constructor_arguments(node);
-    out.line(level + 1, forward ? "constructor(...__tavro_args) {" : "constructor() {");
-    if (node.base_class) out.line(level + 2, forward ? "super(...__tavro_args);" : "super();");
-    field_lines();
-    out.line(level + 1, "}");
-  }
-  for (const MethodDecl* method : node.methods) {
-    separate();
-    statement(out, method, level + 1, nullptr);
-  }
-  if (first_member) out.line(level + 1, "");
   out.line(level, "}");
 }
 

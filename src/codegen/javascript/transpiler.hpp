@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,20 @@
 #include "ir/ir.hpp"
 
 namespace tavro::codegen::javascript {
+
+// What the generator knows of the program's classes, so that constructor arguments reach the
+// right constructor (see classes.cpp).
+struct ClassInfo {
+  std::optional<std::string> base;
+  // The parameter count of the class's own constructor; absent without one.
+  std::optional<std::size_t> constructor_params;
+  // The nearest ancestor that has a constructor of its own; absent when none has.
+  std::optional<std::string> constructor_ancestor;
+  // True when a derived class with a constructor of its own reaches this class's constructor,
+  // which takes parameters, through "super();" without arguments.
+  bool reached_without_arguments = false;
+};
+using ClassTable = std::map<std::string, ClassInfo>;
 
 // The generator. Two pieces of state outlive a single call: the names of the program's classes
 // (a call of one of them is written with `new`) and the counter that numbers switch temporaries.
@@ -33,9 +48,9 @@ class Transpiler {
   std::string program_text(const std::vector<ast::Node*>& statements);
 
   std::set<std::string> known_classes_;
-  // The program's class declarations by name, for the constructors that pass their arguments on
-  // to a base class; replaced and restored together with `known_classes_`.
-  std::map<std::string, const ast::ClassDecl*> classes_;
+  // What the constructors of the program's classes take and pass on to their bases; replaced
+  // and restored together with `known_classes_`.
+  ClassTable classes_;
   long switch_counter_ = 0;
 };
 

@@ -11,6 +11,7 @@ class Shape {
     constructor(name, sides) {
         this.name = "shape";
         this.sides = null;
+        if (arguments.length === 0) return;
         this.name = name;
         this.sides = sides;
     }

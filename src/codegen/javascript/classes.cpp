@@ -1,0 +1,135 @@
+// Classes: the header, the constructor with its field lines, the methods, and how constructor
+// arguments reach a base class.
+//
+// The analyzer checks the creation of an instance against the nearest constructor in the class's
+// chain (its own, or the nearest ancestor's), and the language has no call of a base constructor.
+// So:
+// - A class with a constructor of its own calls "super();" without arguments.
+// - A derived class without a constructor of its own but with fields takes the creation's
+//   arguments and passes them on ("super(...__tavro_args);") when the nearest ancestor
+//   constructor has parameters to receive them.
+// - A constructor with parameters that a derived class's own constructor reaches through
+//   "super();" has no arguments to work with: it sets its class's fields and returns before its
+//   body ("if (arguments.length === 0) return;"). A direct creation always passes at least one
+//   argument to it, since the analyzer checks the count, so only that path is cut short. The
+//   instance thus has the fields of every ancestor, at their initial values, as on the Python
+//   side.
+#include <map>
+
+#include "codegen/javascript/generator.hpp"
+
+namespace tavro::codegen::javascript {
+
+using namespace tavro::ast;
+
+ClassTable build_class_table(const std::vector<Node*>& statements) {
+  ClassTable table;
+  for (const Node* stmt : statements) {
+    if (const ClassDecl* decl = stmt ? stmt->as<ClassDecl>() : nullptr) {
+      ClassInfo& info = table[decl->name];
+      info.base = decl->base_class;
+      info.constructor_params.reset();
+      if (decl->constructor) info.constructor_params = decl->constructor->params.size();
+    }
+  }
+
+  // The nearest ancestor with a constructor, for every class: each chain is walked once and its
+  // answer is written back down the chain, so the work is linear in the number of classes. A cycle
+  // (which the analyzer rejects) or an unknown base ends a chain without an answer.
+  enum class State { kOpen, kOnPath, kDone };
+  std::map<std::string, State> state;
+  for (auto& [name, info] : table) state[name] = State::kOpen;
+  for (auto& entry : table) {
+    std::vector<std::string> path;
+    std::optional<std::string> answer;
+    std::string current = entry.first;
+    while (state[current] == State::kOpen) {
+      state[current] = State::kOnPath;
+      path.push_back(current);
+      const auto& base = table[current].base;
+      if (!base || !table.count(*base)) break;
+      const ClassInfo& base_info = table[*base];
+      if (base_info.constructor_params) {
+        answer = *base;
+        break;
+      }
+      if (state[*base] == State::kDone) {
+        answer = base_info.constructor_ancestor;
+        break;
+      }
+      if (state[*base] == State::kOnPath) break;
+      current = *base;
+    }
+    // Every class on the path (nearest to the answer last) without a constructor passes the
+    // answer on to the class below it.
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      ClassInfo& info = table[*it];
+      info.constructor_ancestor = answer;
+      state[*it] = State::kDone;
+      if (info.constructor_params) answer = *it;
+    }
+  }
+
+  for (auto& [name, info] : table) {
+    if (info.constructor_params && info.base && info.constructor_ancestor) {
+      ClassInfo& reached = table[*info.constructor_ancestor];
+      if (reached.constructor_params.value_or(0) > 0) reached.reached_without_arguments = true;
+    }
+  }
+  return table;
+}
+
+void Generator::constructor(Emitter& out, const ClassDecl& node, int level) {
+  const auto found = classes_.find(node.name);
+  const ClassInfo* info = found == classes_.end() ? nullptr : &found->second;
+  auto field_lines = [&] {
+    for (const FieldDecl* field : node.fields) {
+      out.line(level + 1, "this." + js_name(field->name) + " = " +
+                              (field->value ? expression(field->value) : std::string("null")) + ";");
+    }
+  };
+
+  if (node.constructor) {
+    out.line(level, "constructor(" + parameter_list(node.constructor->params) + ") {");
+    if (node.base_class) out.line(level + 1, "super();");
+    field_lines();
+    if (info && info->reached_without_arguments) out.line(level + 1, "if (arguments.length === 0) return;");
+    if (!node.constructor->body.empty()) block(out, node.constructor->body, level + 1, nullptr);
+    out.line(level, "}");
+    return;
+  }
+  bool forward = false;
+  if (node.base_class && info && info->constructor_ancestor) {
+    const auto ancestor = classes_.find(*info->constructor_ancestor);
+    forward = ancestor != classes_.end() && ancestor->second.constructor_params.value_or(0) > 0;
+  }
+  out.line(level, forward ? "constructor(...__tavro_args) {" : "constructor() {");
+  if (node.base_class) out.line(level + 1, forward ? "super(...__tavro_args);" : "super();");
+  field_lines();
+  out.line(level, "}");
+}
+
+void Generator::class_decl(Emitter& out, const ClassDecl& node, int level) {
+  const std::string name = js_name(node.name);
+  out.line(level, node.base_class ? "class " + name + " extends " + js_name(*node.base_class) + " {"
+                                  : "class " + name + " {");
+  bool first_member = true;
+  auto separate = [&] {
+    if (!first_member) out.blank_line();
+    first_member = false;
+  };
+  // A class with neither constructor nor fields keeps JavaScript's default constructor, which
+  // passes every argument on to the base class.
+  if (node.constructor || !node.fields.empty()) {
+    separate();
+    constructor(out, node, level + 1);
+  }
+  for (const MethodDecl* method : node.methods) {
+    separate();
+    statement(out, method, level + 1, nullptr);
+  }
+  if (first_member) out.line(level + 1, "");
+  out.line(level, "}");
+}
+
+}  // namespace tavro::codegen::javascript
