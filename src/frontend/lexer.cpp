@@ -180,6 +180,8 @@ int Lexer::next(Value& value) {
     return TOK_YYEOF;
   }
   const char* start = pos_;
+  // Taken before the token is scanned: a string's own multi-byte characters come after its start.
+  const int column = column_at(start);
   unsigned char c = static_cast<unsigned char>(*pos_);
   int kind = TOK_TAVRO_YYUNDEF;
 
@@ -290,7 +292,7 @@ int Lexer::next(Value& value) {
 
   token_text_ = std::string_view(start, static_cast<std::size_t>(pos_ - start));
   token_line_ = line_;
-  token_column_ = column_at(start);
+  token_column_ = column;
   end_line_ = line_;
   end_column_ = column_at(pos_);
   value.text = start;
