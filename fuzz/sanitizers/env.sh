@@ -15,6 +15,6 @@ tavro_sanitizer_env() {
     log=":log_path=$1/report"
   fi
   export ASAN_OPTIONS="exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1${log}"
-  export LSAN_OPTIONS="exitcode=86:suppressions=${tavro_sanitizer_dir}/lsan.supp${log}"
+  export LSAN_OPTIONS="exitcode=86:print_suppressions=0:suppressions=${tavro_sanitizer_dir}/lsan.supp${log}"
   export UBSAN_OPTIONS="exitcode=86:halt_on_error=1:print_stacktrace=1:suppressions=${tavro_sanitizer_dir}/ubsan.supp${log}"
 }
