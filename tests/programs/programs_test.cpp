@@ -98,4 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Behaviour, Program, ::testing::ValuesIn(programs()),
                            return info.param.stem().string();
                          });
 
+// The Python generator's golden programs whose output is the same on both targets run under
+// node too and must print what they print under Python. The others show the known differences
+// (printing of floats, booleans, lists and dictionaries; type_of of objects; reading past the end
+// of a list, which is no error in JavaScript).
+class PythonGoldenProgram : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PythonGoldenProgram, PrintsTheSameUnderNode) {
+  RunOptions options;
+  options.cwd = fs::path(TAVRO_TESTS_DIR) / "python" / "golden";
+  const std::string file = GetParam() + ".tavro";
+  ASSERT_TRUE(fs::exists(options.cwd / file));
+  const ToolResult python = run_tavro({"run", file}, options);
+  const ToolResult javascript = run_tavro({"run", file, "--target", "js"}, options);
+  EXPECT_EQ(python.status, 0) << python.err;
+  EXPECT_EQ(javascript.status, 0) << javascript.err;
+  EXPECT_NE(program_output(python.out), "");
+  EXPECT_EQ(program_output(javascript.out), program_output(python.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTargets, PythonGoldenProgram,
+                         ::testing::Values("control_flow", "for_loops", "functions", "prelude_random_only",
+                                           "switch"));
+
 }  // namespace
