@@ -87,10 +87,15 @@ TEST(PythonClasses, DerivedInstancesHaveTheirBaseFields) {
                       "        self.tricks = 2\n"),
             std::string::npos)
       << text;
+  // Animal's initialiser needs an argument that Bird's constructor cannot give it.
+  EXPECT_NE(text.find("    def _tavro_init_fields(self):\n"
+                      "        self.name = None\n"
+                      "        self.legs = 4\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("class Bird(Animal):\n"
                       "    def __init__(self):\n"
-                      "        self.name = None\n"
-                      "        self.legs = 4\n"
+                      "        super()._tavro_init_fields()\n"
                       "        self.wings = 2\n"
                       "        self.legs = 2\n"),
             std::string::npos)

@@ -1,55 +1,95 @@
 // Classes: the header, the initialiser with the field lines, and the methods.
 //
 // A derived class must leave its instances with the fields of its base classes, which the
-// ancestors' initialisers set:
-// - With a constructor of its own, the initialiser first runs the base class's initialiser
-//   ("super().__init__()") when that one takes no arguments. When the nearest ancestor
-//   constructor takes parameters there are no arguments to give it (the language has no call of
-//   the base constructor), so the initialiser sets every ancestor's fields to their initial values
-//   itself, the most distant ancestor's first, and does not run the ancestor constructor.
-// - Without a constructor but with fields, it takes the creation's arguments, which the analyzer
-//   checked against the nearest ancestor constructor, and passes them on to the base class's
-//   initialiser before setting its own fields.
-// - With neither, Python uses the base class's initialiser, with the creation's arguments.
-#include <unordered_set>
-
+// ancestors' initialisers set. The language has no call of a base constructor, and the analyzer
+// checks a creation against the nearest constructor in the class's chain, so:
+// - A class with a constructor of its own runs its base class's initialiser without arguments
+//   ("super().__init__()") when the nearest ancestor constructor takes none (or there is none).
+//   When that constructor takes parameters there are no arguments to give it; the base class
+//   then gets a method "_tavro_init_fields" that does what its initialiser would leave behind
+//   when run without arguments (the fields of every class up to that constructor, the most
+//   distant first, without the constructor's body), and the initialiser calls that instead.
+// - A class without a constructor but with fields takes the creation's arguments and passes them
+//   on to its base class's initialiser ("super().__init__(*__tavro_args)") before its own fields.
+// - A class with neither uses its base class's initialiser, with the creation's arguments.
+// The helper's name has a single leading underscore: Python would mangle a name with two.
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
 
 namespace tavro::codegen::python {
-namespace {
 
-// The ancestors of a class that the table knows, nearest first; stops at a repeated name, so a
-// cyclic hierarchy (which the analyzer rejects) cannot loop.
-std::vector<const ast::ClassDecl*> ancestors(const ast::ClassDecl& node, const ClassTable* classes) {
-  std::vector<const ast::ClassDecl*> chain;
-  if (classes == nullptr) return chain;
-  std::unordered_set<std::string> seen{node.name};
-  std::optional<std::string> base = node.base_class;
-  while (base && seen.insert(*base).second) {
-    const auto found = classes->find(*base);
-    if (found == classes->end()) break;
-    chain.push_back(found->second);
-    base = found->second->base_class;
+ClassTable build_class_table(const std::vector<ast::Node*>& statements) {
+  std::unordered_map<std::string, const ast::ClassDecl*> classes;
+  for (const ast::Node* node : statements) {
+    if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
+      classes.emplace(cls->name, cls);
+    }
   }
-  return chain;
+  const auto base_of = [&](const ast::ClassDecl* cls) -> const ast::ClassDecl* {
+    if (!cls->base_class) return nullptr;
+    const auto found = classes.find(*cls->base_class);
+    return found == classes.end() ? nullptr : found->second;
+  };
+
+  ClassTable table;
+  // Each chain is walked once: the answers found are written back down the path, so the work is
+  // linear in the number of classes. A cyclic chain (which the analyzer rejects) ends the walk.
+  for (const auto& [name, cls] : classes) {
+    std::vector<const ast::ClassDecl*> path;
+    std::unordered_set<const ast::ClassDecl*> on_path;
+    bool answer = false;
+    const ast::ClassDecl* current = cls;
+    while (current != nullptr && !table.base_needs_arguments.contains(current->name) &&
+           on_path.insert(current).second) {
+      path.push_back(current);
+      const ast::ClassDecl* base = base_of(current);
+      if (base != nullptr && base->constructor != nullptr) {
+        answer = !base->constructor->params.empty();
+        current = nullptr;
+      } else {
+        current = base;
+      }
+    }
+    if (current != nullptr && table.base_needs_arguments.contains(current->name)) {
+      answer = table.base_needs_arguments[current->name];
+    }
+    for (const ast::ClassDecl* member : path) table.base_needs_arguments[member->name] = answer;
+  }
+
+  // A class whose own constructor cannot pass arguments to its base asks the base for its
+  // fields; a helper that itself cannot run its base's initialiser asks the next one up.
+  for (const auto& [name, cls] : classes) {
+    if (cls->constructor == nullptr || !table.base_needs_arguments[name]) continue;
+    for (const ast::ClassDecl* base = base_of(cls);
+         base != nullptr && table.with_fields_helper.insert(base->name).second &&
+         table.base_needs_arguments[base->name];
+         base = base_of(base)) {
+    }
+  }
+  return table;
 }
 
-// True when the nearest ancestor constructor takes parameters.
-bool base_needs_arguments(const std::vector<const ast::ClassDecl*>& chain) {
-  for (const ast::ClassDecl* ancestor : chain) {
-    if (ancestor->constructor != nullptr) return !ancestor->constructor->params.empty();
-  }
-  return false;
+bool Generator::base_needs_arguments(const ast::ClassDecl& node) const {
+  if (classes_ == nullptr) return false;
+  const auto found = classes_->base_needs_arguments.find(node.name);
+  return found != classes_->base_needs_arguments.end() && found->second;
 }
-
-}  // namespace
 
 void Generator::field_lines(const ast::ClassDecl& node) {
   for (const ast::FieldDecl* field : node.fields) {
     out_.line("self." + py_name(field->name) + " = " +
               (field->value ? expression(field->value) : std::string("None")));
   }
+}
+
+void Generator::fields_helper(const ast::ClassDecl& node) {
+  out_.line("def _tavro_init_fields(self):");
+  Indented deeper(out_);
+  if (node.base_class) {
+    out_.line(base_needs_arguments(node) ? "super()._tavro_init_fields()" : "super().__init__()");
+  }
+  field_lines(node);
+  if (!node.base_class && node.fields.empty()) out_.line("pass");
 }
 
 void Generator::initialiser(const ast::ClassDecl& node) {
@@ -62,16 +102,8 @@ void Generator::initialiser(const ast::ClassDecl& node) {
       Indented deeper(out_);
       global_line(ctor.params, ctor.body);
       if (derived) {
-        const auto chain = ancestors(node, classes_);
-        if (!base_needs_arguments(chain)) {
-          out_.line("super().__init__()");
-          wrote_lines = true;
-        } else {
-          for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            field_lines(**it);
-            wrote_lines = wrote_lines || !(*it)->fields.empty();
-          }
-        }
+        out_.line(base_needs_arguments(node) ? "super()._tavro_init_fields()" : "super().__init__()");
+        wrote_lines = true;
       }
       field_lines(node);
     }
@@ -97,15 +129,24 @@ void Generator::class_declaration(const ast::ClassDecl& node) {
   out_.line("class " + py_name(node.name) +
             (node.base_class ? "(" + py_name(*node.base_class) + ")" : std::string()) + ":");
   Indented deeper(out_);
-  const bool has_initialiser = node.constructor != nullptr || !node.fields.empty();
-  if (has_initialiser) initialiser(node);
-  bool first = !has_initialiser;
-  for (const ast::MethodDecl* method : node.methods) {
+  bool first = true;
+  const auto next_member = [&] {
     if (!first) out_.blank_line();
-    statement(method);
     first = false;
+  };
+  if (node.constructor != nullptr || !node.fields.empty()) {
+    next_member();
+    initialiser(node);
   }
-  if (!has_initialiser && node.methods.empty()) out_.line("pass");
+  if (classes_ != nullptr && classes_->with_fields_helper.contains(node.name)) {
+    next_member();
+    fields_helper(node);
+  }
+  for (const ast::MethodDecl* method : node.methods) {
+    next_member();
+    statement(method);
+  }
+  if (first) out_.line("pass");
 }
 
 }  // namespace tavro::codegen::python

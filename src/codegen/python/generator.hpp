@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "codegen/python/emitter.hpp"
@@ -13,8 +14,15 @@
 
 namespace tavro::codegen::python {
 
-// The program's top-level classes by name; the class initialiser reads its ancestors here.
-using ClassTable = std::unordered_map<std::string, const ast::ClassDecl*>;
+// What the initialisers need to know about the program's class hierarchy (classes.cpp).
+struct ClassTable {
+  // Per class: true when the nearest constructor among its ancestors takes parameters.
+  std::unordered_map<std::string, bool> base_needs_arguments;
+  // Classes that get a "_tavro_init_fields" method: what their initialiser leaves when it runs
+  // without arguments, for a derived class whose own constructor cannot give it any.
+  std::unordered_set<std::string> with_fields_helper;
+};
+ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
 // Numbers of the generator's own temporaries. Both live between calls and are set to zero at the
 // start of every program, so a program's text never depends on what was generated before it.
@@ -65,6 +73,8 @@ class Generator {
   void class_declaration(const ast::ClassDecl& node);
   void initialiser(const ast::ClassDecl& node);
   void field_lines(const ast::ClassDecl& node);
+  void fields_helper(const ast::ClassDecl& node);
+  bool base_needs_arguments(const ast::ClassDecl& node) const;
   void global_line(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body);
 
   // calls.cpp

@@ -14,12 +14,7 @@ namespace {
 
 std::string program_text(const std::vector<ast::Node*>& statements) {
   counters() = Counters{};
-  ClassTable classes;
-  for (const ast::Node* node : statements) {
-    if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
-      classes.emplace(cls->name, cls);
-    }
-  }
+  const ClassTable classes = build_class_table(statements);
 
   Emitter out;
   Generator(out, &classes).statements(statements);

@@ -28,6 +28,10 @@ class Shape:
         self.name = name
         self.sides = sides
 
+    def _tavro_init_fields(self):
+        self.name = None
+        self.sides = 0
+
     def describe(self):
         return (((self.name + ' with ') + str(self.sides)) + ' sides')
 
@@ -42,8 +46,7 @@ class Square(Shape):
         return (self.size * self.size)
 class Circle(Shape):
     def __init__(self, r):
-        self.name = None
-        self.sides = 0
+        super()._tavro_init_fields()
         self.radius = None
         self.radius = r
         self.name = 'circle'
@@ -62,6 +65,32 @@ class Child(Base):
         super().__init__()
         self.extra = 1
         self.extra = e
+class Grand:
+    def __init__(self):
+        self.g = 1
+        print('grand')
+class Parent(Grand):
+    def __init__(self, p0):
+        super().__init__()
+        self.p = 2
+        self.p = p0
+        print('parent')
+
+    def _tavro_init_fields(self):
+        super().__init__()
+        self.p = 2
+class Middle(Parent):
+    def __init__(self, *__tavro_args):
+        super().__init__(*__tavro_args)
+        self.m = 3
+
+    def _tavro_init_fields(self):
+        super()._tavro_init_fields()
+        self.m = 3
+class Leaf(Middle):
+    def __init__(self):
+        super()._tavro_init_fields()
+        print(('leaf ' + str(((self.g + self.p) + self.m))))
 def main():
     s = Square('square', 4)
     print(s.describe())
@@ -79,6 +108,9 @@ def main():
         print(shape.name)
     print(__tavro_type_of(Empty()))
     Marker().noop()
+    Leaf()
+    mid = Middle(10)
+    print((mid.p + mid.m))
 
 if __name__ == "__main__":
     main()
