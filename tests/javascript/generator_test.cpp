@@ -279,3 +279,24 @@ TEST(JavaScriptCalls, RepeatedReceiversStayLinearAndEvaluateCorrectly) {
   // Short receivers keep the repeated form.
   EXPECT_EQ(expression_text(method_call(arena, var(arena, "xs"), "last", 0)), "xs[xs.length - 1]");
 }
+
+TEST(JavaScriptCalls, ProgramMethodsNamedLikeTableEntriesTakeTheTableForms) {
+  // The member table matches by name alone, also for methods of program classes: a form that
+  // needs an argument the call lacks, or a count the table refuses, stops generation.
+  const std::string text_class =
+      "class Text {\n"
+      "    func split(a: string, b: string): string { return a + b; }\n"
+      "    func substring(): string { return \"x\"; }\n"
+      "    func size(): int { return 1; }\n"
+      "}\n"
+      "let t = Text();\n";
+  const std::vector<std::pair<std::string, std::string>> failing{
+      {"print(t.substring());", "substring expects one or two arguments"},
+      {"print(t.split(\"a\", \"b\"));", "split expects one argument"},
+  };
+  for (const auto& [line, message] : failing) {
+    EXPECT_EQ(transpile_error([&] { build_js(text_class + line); }), message) << line;
+  }
+  EXPECT_NE(build_js(text_class + "print(t.size());").find("console.log(Object.keys(t).length);"),
+            std::string::npos);
+}
