@@ -110,35 +110,35 @@ Value ASTBuilder::append_switch_default(Value parts, Value default_marker) {
 
 // start -> statement*
 Value ASTBuilder::start(Value statements) {
-  auto* program = arena_.make<ast::Program>();
+  auto* program = make<ast::Program>();
   program->statements = take_list(statements);
   return node_result(program, statements.depth);
 }
 
 // named_type -> NAME
 Value ASTBuilder::named_type(Value name) {
-  auto* type = arena_.make<ast::TypeRef>(name.line, name.column);
+  auto* type = make<ast::TypeRef>(name.line, name.column);
   type->name = token_text(name);
   return node_result(type, 0);
 }
 
 // list_type -> LIST '<' type '>'
 Value ASTBuilder::list_type(Value element) {
-  auto* type = arena_.make<ast::ListTypeRef>();
+  auto* type = make<ast::ListTypeRef>();
   type->element_type = element.node;
   return node_result(type, element.depth);
 }
 
 // dict_type -> DICT '<' type ',' type '>'
 Value ASTBuilder::dict_type(Value key, Value value) {
-  auto* type = arena_.make<ast::DictTypeRef>();
+  auto* type = make<ast::DictTypeRef>();
   type->key_type = key.node;
   type->value_type = value.node;
   return node_result(type, deepest(key, value));
 }
 
 Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const) {
-  auto* decl = arena_.make<ast::VarDecl>(name.line, name.column);
+  auto* decl = make<ast::VarDecl>(name.line, name.column);
   decl->name = token_text(name);
   decl->type_ref = type.node;
   decl->value = value.node;
@@ -155,14 +155,14 @@ Value ASTBuilder::var_decl_for(Value name, Value type, Value value) { return dec
 
 // import_stmt -> IMPORT STRING ';'   (the path is decoded but never interpolated)
 Value ASTBuilder::import_stmt(Value path) {
-  auto* import = arena_.make<ast::ImportStmt>(path.line, path.column);
+  auto* import = make<ast::ImportStmt>(path.line, path.column);
   import->module_path = decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length)));
   return node_result(import, 0);
 }
 
 // assign_stmt -> target '=' expr ';'
 Value ASTBuilder::assign_stmt(Value target, Value value) {
-  auto* assign = arena_.make_at<ast::Assign>(target.node);
+  auto* assign = make_at<ast::Assign>(target.node);
   assign->target = target.node;
   assign->value = value.node;
   return node_result(assign, deepest(target, value));
@@ -171,7 +171,7 @@ Value ASTBuilder::assign_stmt(Value target, Value value) {
 Value ASTBuilder::assign_inline(Value target, Value value) { return assign_stmt(target, value); }
 
 Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
-  auto* assign = arena_.make_at<ast::CompoundAssign>(target.node);
+  auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   // "+=" gives "+": the operator is the token without its final "=".
   assign->op = std::string(op.text, static_cast<std::size_t>(op.length - 1));
@@ -184,10 +184,10 @@ Value ASTBuilder::compound_assign_stmt(Value target, Value op, Value value) { re
 Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) { return compound_assign(target, op, value); }
 
 Value ASTBuilder::incdec(Value target, Value op) {
-  auto* assign = arena_.make_at<ast::CompoundAssign>(target.node);
+  auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   assign->op = std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-";
-  auto* one = arena_.make_at<ast::Literal>(target.node);
+  auto* one = make_at<ast::Literal>(target.node);
   one->value = ast::BigInteger{"1"};
   assign->value = one;
   return node_result(assign, std::max(target.depth, 1));
@@ -199,29 +199,29 @@ Value ASTBuilder::incdec_inline(Value target, Value op) { return incdec(target, 
 
 // expr_stmt -> expr ';'
 Value ASTBuilder::expr_stmt(Value expr) {
-  auto* stmt = arena_.make_at<ast::ExprStmt>(expr.node);
+  auto* stmt = make_at<ast::ExprStmt>(expr.node);
   stmt->expr = expr.node;
   return node_result(stmt, expr.depth);
 }
 
 // print_stmt -> PRINT '(' expr ')' ';'
 Value ASTBuilder::print_stmt(Value expr) {
-  auto* print = arena_.make_at<ast::Print>(expr.node);
+  auto* print = make_at<ast::Print>(expr.node);
   print->expr = expr.node;
   return node_result(print, expr.depth);
 }
 
 // return_stmt -> RETURN expr? ';'
 Value ASTBuilder::return_stmt(Value value) {
-  auto* ret = arena_.make_at<ast::ReturnStmt>(value.node);
+  auto* ret = make_at<ast::ReturnStmt>(value.node);
   ret->value = value.node;
   return node_result(ret, value.depth);
 }
 
 // break_stmt -> BREAK ';'
-Value ASTBuilder::break_stmt() { return node_result(arena_.make<ast::BreakStmt>(), 0); }
+Value ASTBuilder::break_stmt() { return node_result(make<ast::BreakStmt>(), 0); }
 // continue_stmt -> CONTINUE ';'
-Value ASTBuilder::continue_stmt() { return node_result(arena_.make<ast::ContinueStmt>(), 0); }
+Value ASTBuilder::continue_stmt() { return node_result(make<ast::ContinueStmt>(), 0); }
 
 // block -> '{' statement* '}'
 Value ASTBuilder::block(Value statements) { return statements; }
@@ -241,14 +241,14 @@ Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast
 
 // func_decl -> FUNC NAME '(' params? ')' (':' type)? block
 Value ASTBuilder::func_decl(Value name, Value params, Value return_type, Value body) {
-  auto* func = arena_.make<ast::FuncDecl>();
+  auto* func = make<ast::FuncDecl>();
   func->name = token_text(name);
   return function(func, func->params, func->return_type, func->body, name, params, return_type, body);
 }
 
 // method_decl -> FUNC NAME '(' params? ')' (':' type)? block   (inside a class)
 Value ASTBuilder::method_decl(Value name, Value params, Value return_type, Value body) {
-  auto* method = arena_.make<ast::MethodDecl>();
+  auto* method = make<ast::MethodDecl>();
   method->name = token_text(name);
   return function(method, method->params, method->return_type, method->body, name, params, return_type, body);
 }
@@ -263,7 +263,7 @@ Value ASTBuilder::param(Value name, Value type) {
 
 // constructor_decl -> CONSTRUCTOR '(' params? ')' block
 Value ASTBuilder::constructor_decl(Value params, Value body) {
-  auto* ctor = arena_.make<ast::ConstructorDecl>();
+  auto* ctor = make<ast::ConstructorDecl>();
   ctor->params = take_params(params);
   ctor->body = take_list(body);
   return node_result(ctor, deepest(params, body));
@@ -271,7 +271,7 @@ Value ASTBuilder::constructor_decl(Value params, Value body) {
 
 // class_decl -> CLASS NAME (EXTENDS NAME)? '{' class_member* '}'
 Value ASTBuilder::class_decl(Value name, Value base, Value members) {
-  auto* cls = arena_.make<ast::ClassDecl>(name.line, name.column);
+  auto* cls = make<ast::ClassDecl>(name.line, name.column);
   cls->name = token_text(name);
   if (base.text) cls->base_class = token_text(base);
   for (ast::Node* member : take_list(members)) {
@@ -293,7 +293,7 @@ Value ASTBuilder::field_decl(Value field) { return field; }
 
 // let_field_decl -> LET NAME ':' type ('=' expr)? ';'
 Value ASTBuilder::let_field_decl(Value name, Value type, Value value) {
-  auto* field = arena_.make<ast::FieldDecl>(name.line, name.column);
+  auto* field = make<ast::FieldDecl>(name.line, name.column);
   field->name = token_text(name);
   field->type_ref = type.node;
   field->value = value.node;
@@ -319,7 +319,7 @@ Value ASTBuilder::else_if_part(Value condition, Value block) {
 
 // if_stmt -> IF '(' expr ')' block else_if_part* (ELSE block)?
 Value ASTBuilder::if_stmt(Value condition, Value then_block, Value else_ifs, Value else_block) {
-  auto* stmt = arena_.make_at<ast::IfStmt>(condition.node);
+  auto* stmt = make_at<ast::IfStmt>(condition.node);
   stmt->condition = condition.node;
   stmt->then_block = take_list(then_block);
   stmt->elif_parts = std::move(*static_cast<std::vector<ast::ElifPart>*>(else_ifs.aux));
@@ -329,7 +329,7 @@ Value ASTBuilder::if_stmt(Value condition, Value then_block, Value else_ifs, Val
 
 // try_stmt -> TRY block CATCH '(' NAME ')' block (FINALLY block)?
 Value ASTBuilder::try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block) {
-  auto* stmt = arena_.make<ast::TryCatchStmt>(catch_var.line, catch_var.column);
+  auto* stmt = make<ast::TryCatchStmt>(catch_var.line, catch_var.column);
   stmt->try_block = take_list(try_block);
   stmt->catch_var = token_text(catch_var);
   stmt->catch_block = take_list(catch_block);
@@ -339,7 +339,7 @@ Value ASTBuilder::try_stmt(Value try_block, Value catch_var, Value catch_block, 
 
 // switch_case -> CASE expr ':' statement*
 Value ASTBuilder::switch_case(Value value, Value statements) {
-  auto* part = arena_.make_at<ast::SwitchCase>(value.node);
+  auto* part = make_at<ast::SwitchCase>(value.node);
   part->value = value.node;
   part->body = take_list(statements);
   return node_result(part, deepest(value, statements));
@@ -351,7 +351,7 @@ Value ASTBuilder::switch_default(Value statements) { return statements; }
 // switch_stmt -> SWITCH '(' expr ')' '{' (switch_case | switch_default)* '}'
 Value ASTBuilder::switch_stmt(Value value, Value parts) {
   auto& collected = *static_cast<SwitchParts*>(parts.aux);
-  auto* stmt = arena_.make_at<ast::SwitchStmt>(value.node);
+  auto* stmt = make_at<ast::SwitchStmt>(value.node);
   stmt->value = value.node;
   stmt->cases = std::move(collected.cases);
   stmt->default_block = std::move(collected.default_block);
@@ -360,7 +360,7 @@ Value ASTBuilder::switch_stmt(Value value, Value parts) {
 
 // while_stmt -> WHILE '(' expr ')' block
 Value ASTBuilder::while_stmt(Value condition, Value body) {
-  auto* stmt = arena_.make_at<ast::WhileStmt>(condition.node);
+  auto* stmt = make_at<ast::WhileStmt>(condition.node);
   stmt->condition = condition.node;
   stmt->body = take_list(body);
   return node_result(stmt, deepest(condition, body));
@@ -368,7 +368,7 @@ Value ASTBuilder::while_stmt(Value condition, Value body) {
 
 // do_while_stmt -> DO block WHILE '(' expr ')' ';'
 Value ASTBuilder::do_while_stmt(Value body, Value condition) {
-  auto* stmt = arena_.make_at<ast::DoWhileStmt>(condition.node);
+  auto* stmt = make_at<ast::DoWhileStmt>(condition.node);
   stmt->body = take_list(body);
   stmt->condition = condition.node;
   return node_result(stmt, deepest(condition, body));
@@ -376,7 +376,7 @@ Value ASTBuilder::do_while_stmt(Value body, Value condition) {
 
 // for_in_stmt -> FOR '(' NAME IN expr ')' block
 Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
-  auto* stmt = arena_.make<ast::ForInStmt>(var_name.line, var_name.column);
+  auto* stmt = make<ast::ForInStmt>(var_name.line, var_name.column);
   stmt->var_name = token_text(var_name);
   stmt->iterable = iterable.node;
   stmt->body = take_list(body);
@@ -385,7 +385,7 @@ Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
 
 // for_stmt -> FOR '(' for_init ';' expr? ';' for_update ')' block
 Value ASTBuilder::for_stmt(Value init, Value condition, Value update, Value body) {
-  auto* stmt = arena_.make<ast::ForStmt>();
+  auto* stmt = make<ast::ForStmt>();
   stmt->init = init.node;
   stmt->condition = condition.node;
   stmt->update = update.node;
@@ -402,7 +402,7 @@ Value ASTBuilder::for_update(Value update) { return update; }
 
 // ternary_expr -> expr '?' expr ':' expr
 Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_value) {
-  auto* expr = arena_.make_at<ast::TernaryExpr>(condition.node);
+  auto* expr = make_at<ast::TernaryExpr>(condition.node);
   expr->condition = condition.node;
   expr->then_value = then_value.node;
   expr->else_value = else_value.node;
@@ -410,7 +410,7 @@ Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_val
 }
 
 Value ASTBuilder::binary(Value left, const char* op, Value right) {
-  auto* expr = arena_.make_at<ast::BinOp>(left.node);
+  auto* expr = make_at<ast::BinOp>(left.node);
   expr->left = left.node;
   expr->op = op;
   expr->right = right.node;
@@ -437,7 +437,7 @@ Value ASTBuilder::or_op(Value left, Value right) { return binary(left, "or", rig
 
 Value ASTBuilder::unary(const char* op, Value operand) {
   // A negation is positioned at its operand, not at the operator.
-  auto* expr = arena_.make_at<ast::UnaryOp>(operand.node);
+  auto* expr = make_at<ast::UnaryOp>(operand.node);
   expr->op = op;
   expr->operand = operand.node;
   return node_result(expr, operand.depth);
@@ -452,7 +452,7 @@ Value ASTBuilder::neg(Value operand) { return unary("-", operand); }
 
 // call_expr -> callee '(' args? ')'
 Value ASTBuilder::call_expr(Value callee, Value args) {
-  auto* call = arena_.make_at<ast::FuncCall>(callee.node);
+  auto* call = make_at<ast::FuncCall>(callee.node);
   call->func = callee.node;
   call->args = take_list(args);
   return node_result(call, deepest(callee, args));
@@ -462,7 +462,7 @@ Value ASTBuilder::call_expr(Value callee, Value args) {
 // already built (see `assignable`), and the call takes the object's position.
 Value ASTBuilder::chained_call(Value member_access, Value args) {
   auto* access = member_access.node->as<ast::MemberAccess>();
-  auto* call = arena_.make_at<ast::FuncCall>(access->obj);
+  auto* call = make_at<ast::FuncCall>(access->obj);
   call->func = access;
   call->args = take_list(args);
   return node_result(call, deepest(member_access, args));
@@ -473,7 +473,7 @@ Value ASTBuilder::assignment_target(Value target) { return target; }
 
 // assignable -> root ('.' NAME)*; one step of the fold: the access of `member` on `object`.
 Value ASTBuilder::assignable(Value object, Value member) {
-  auto* access = arena_.make<ast::MemberAccess>();
+  auto* access = make<ast::MemberAccess>();
   access->obj = object.node;
   access->member = token_text(member);
   return node_result(access, object.depth);
@@ -485,17 +485,17 @@ Value ASTBuilder::ref_root(Value expr) { return expr; }
 
 // var -> NAME
 Value ASTBuilder::var(Value name) {
-  auto* ref = arena_.make<ast::Var>(name.line, name.column);
+  auto* ref = make<ast::Var>(name.line, name.column);
   ref->name = token_text(name);
   return node_result(ref, 0);
 }
 
 // this_ref -> THIS
-Value ASTBuilder::this_ref() { return node_result(arena_.make<ast::ThisRef>(), 0); }
+Value ASTBuilder::this_ref() { return node_result(make<ast::ThisRef>(), 0); }
 
 // index_expr -> object '[' expr ']'
 Value ASTBuilder::index_expr(Value object, Value index) {
-  auto* access = arena_.make_at<ast::IndexAccess>(object.node);
+  auto* access = make_at<ast::IndexAccess>(object.node);
   access->obj = object.node;
   access->index = index.node;
   return node_result(access, deepest(object, index));
@@ -503,14 +503,14 @@ Value ASTBuilder::index_expr(Value object, Value index) {
 
 // list_literal -> '[' args? ']'
 Value ASTBuilder::list_literal(Value items) {
-  auto* list = arena_.make<ast::ListLiteral>();
+  auto* list = make<ast::ListLiteral>();
   list->items = take_list(items);
   return node_result(list, items.depth);
 }
 
 // dict_entry -> expr ':' expr
 Value ASTBuilder::dict_entry(Value key, Value value) {
-  auto* entry = arena_.make_at<ast::DictEntry>(key.node);
+  auto* entry = make_at<ast::DictEntry>(key.node);
   entry->key = key.node;
   entry->value = value.node;
   return node_result(entry, deepest(key, value));
@@ -518,48 +518,50 @@ Value ASTBuilder::dict_entry(Value key, Value value) {
 
 // dict_literal -> '{' dict_entries? '}'
 Value ASTBuilder::dict_literal(Value entries) {
-  auto* dict = arena_.make<ast::DictLiteral>();
+  auto* dict = make<ast::DictLiteral>();
   for (ast::Node* entry : take_list(entries)) dict->entries.push_back(entry->as<ast::DictEntry>());
   return node_result(dict, entries.depth);
 }
 
 // number -> NUMBER
 Value ASTBuilder::number(Value token) {
-  auto* literal = arena_.make<ast::Literal>(token.line, token.column);
+  auto* literal = make<ast::Literal>(token.line, token.column);
+  if (!keep_tree_) return node_result(literal, 0);
   literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)));
   return node_result(literal, 0);
 }
 
 // string -> STRING   (with `${...}` interpolation)
 Value ASTBuilder::string(Value token) {
+  if (!keep_tree_) return node_result(make<ast::Literal>(), 0);
   std::string value = decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));
-  if (expand_interpolations_ && value.find("${") != std::string::npos) {
+  if (value.find("${") != std::string::npos) {
     return interpolate(value, token.line, token.column);
   }
-  auto* literal = arena_.make<ast::Literal>(token.line, token.column);
+  auto* literal = make<ast::Literal>(token.line, token.column);
   literal->value = std::move(value);
   return node_result(literal, 0);
 }
 
 // true_lit -> TRUE, false_lit -> FALSE, null_lit -> NULL
 Value ASTBuilder::true_lit() {
-  auto* literal = arena_.make<ast::Literal>();
+  auto* literal = make<ast::Literal>();
   literal->value = true;
   return node_result(literal, 0);
 }
 Value ASTBuilder::false_lit() {
-  auto* literal = arena_.make<ast::Literal>();
+  auto* literal = make<ast::Literal>();
   literal->value = false;
   return node_result(literal, 0);
 }
-Value ASTBuilder::null_lit() { return node_result(arena_.make<ast::Literal>(), 0); }
+Value ASTBuilder::null_lit() { return node_result(make<ast::Literal>(), 0); }
 
 // A decoded string with `${...}` becomes raw pieces and str(expression) calls joined by "+" from
 // left to right, every node of the string itself positioned at the string token.
 Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   std::vector<InterpolationMatch> matches = find_interpolations(value);
   auto raw_piece = [&](std::size_t from, std::size_t to) {
-    auto* literal = arena_.make<ast::Literal>(line, column);
+    auto* literal = make<ast::Literal>(line, column);
     literal->value = value.substr(from, to - from);
     return node_result(literal, 0);
   };
@@ -588,9 +590,9 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
       return fail("Invalid interpolation expression '" + std::string(source) + "': " +
                   _build_syntax_message(*parsed.error));
     }
-    auto* callee = arena_.make<ast::Var>(line, column);
+    auto* callee = make<ast::Var>(line, column);
     callee->name = "str";
-    auto* call = arena_.make<ast::FuncCall>(line, column);
+    auto* call = make<ast::FuncCall>(line, column);
     call->func = callee;
     call->args.push_back(parsed.value.node);
     pieces.push_back(node_result(call, std::max(1, parsed.value.depth)));
@@ -600,7 +602,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
 
   Value result = pieces.front();
   for (std::size_t i = 1; i < pieces.size(); ++i) {
-    auto* join = arena_.make<ast::BinOp>(line, column);
+    auto* join = make<ast::BinOp>(line, column);
     join->left = result.node;
     join->op = "+";
     join->right = pieces[i].node;

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
@@ -19,9 +22,10 @@ namespace tavro::frontend::detail {
 
 class ASTBuilder {
  public:
-  // `expand_interpolations` is false for the syntax check, which must not look inside strings.
-  ASTBuilder(ast::Arena& arena, bool expand_interpolations)
-      : arena_(arena), expand_interpolations_(expand_interpolations) {}
+  // The syntax check (`keep_tree` false) needs only the shape and depth of what it parses: it
+  // neither keeps nodes nor looks inside strings for interpolations.
+  ASTBuilder(ast::Arena& arena, bool keep_tree)
+      : arena_(arena), keep_tree_(keep_tree), scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
 
   // Whether a node exceeded the nesting bound or an interpolation failed.
   bool failed() const { return too_deep_ || interpolation_error_.has_value(); }
@@ -136,6 +140,19 @@ class ASTBuilder {
     int depth = 0;
   };
 
+  // Every node is made here: in the arena when the tree is kept, otherwise as the one scratch node
+  // of its class, reused over and over (nothing reads it back).
+  template <class T>
+  T* make(std::optional<int> line = std::nullopt, std::optional<int> column = std::nullopt) {
+    if (keep_tree_) return arena_.make<T>(line, column);
+    return &std::get<T>(*scratch_);
+  }
+  template <class T>
+  T* make_at(const ast::Node* position_source) {
+    if (keep_tree_) return arena_.make_at<T>(position_source);
+    return &std::get<T>(*scratch_);
+  }
+
   Value node_result(ast::Node* node, int child_depth);
   Value binary(Value left, const char* op, Value right);
   Value unary(const char* op, Value operand);
@@ -151,8 +168,15 @@ class ASTBuilder {
   std::vector<ast::Node*> take_list(Value v);
   std::vector<ast::Param> take_params(Value v);
 
+#define TAVRO_NODE(cls, fields) ast::cls,
+  using ScratchNodes = std::tuple<
+#include "frontend/ast/node_kinds.def"
+      std::monostate>;
+#undef TAVRO_NODE
+
   ast::Arena& arena_;
-  bool expand_interpolations_;
+  bool keep_tree_;
+  std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   std::optional<TavroSyntaxErrors> interpolation_error_;
 

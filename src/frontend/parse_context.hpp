@@ -18,8 +18,9 @@ namespace tavro::frontend::detail {
 enum class StartSymbol { Program, Expression };
 
 struct ParseContext {
-  ParseContext(std::string_view text, StartSymbol start, ast::Arena& arena, bool expand_interpolations)
-      : lexer(text, start == StartSymbol::Expression), builder(arena, expand_interpolations) {}
+  // `keep_tree` false: a syntax-only parse (see ASTBuilder).
+  ParseContext(std::string_view text, StartSymbol start, ast::Arena& arena, bool keep_tree)
+      : lexer(text, start == StartSymbol::Expression), builder(arena, keep_tree) {}
 
   Lexer lexer;
   ASTBuilder builder;

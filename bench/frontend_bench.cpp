@@ -1,0 +1,141 @@
+// Front-end throughput: generated programs of about 1 MB and 10 MB, parsed and built into a tree
+// (`parse_source`), and checked then built as the pipeline does (`parse_source_with_diagnostics`).
+// Reports bytes per second and the peak heap held during one parse, in total and per source byte.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "frontend/parser.hpp"
+
+// Heap accounting: every allocation of the process goes through these, so the peak of live bytes
+// during one parse is known exactly.
+namespace {
+std::atomic<long long> live_bytes{0};
+std::atomic<long long> peak_bytes{0};
+
+void* counted_alloc(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  long long now = live_bytes += static_cast<long long>(malloc_usable_size(p));
+  long long peak = peak_bytes.load();
+  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+
+void counted_free(void* p) {
+  if (!p) return;
+  live_bytes -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_alloc(size); }
+void* operator new[](std::size_t size) { return counted_alloc(size); }
+void operator delete(void* p) noexcept { counted_free(p); }
+void operator delete[](void* p) noexcept { counted_free(p); }
+void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
+
+namespace {
+
+// A realistic program: classes with fields, a constructor and methods, functions with loops,
+// conditions, switches, string interpolation, lists and dictionaries, and comments.
+std::string generate_program(std::size_t target_bytes) {
+  std::string out;
+  out.reserve(target_bytes + 4096);
+  for (int i = 0; out.size() < target_bytes; ++i) {
+    std::string n = std::to_string(i);
+    out += "// Inventory item " + n + " and the helpers that work on it.\n";
+    out += "class Item" + n + " extends Base {\n";
+    out += "    let name: string = \"item-" + n + "\";\n";
+    out += "    let prices: list<float> = [1.5, 2.25, 3.0];\n";
+    out += "    const limit: int = " + std::to_string(i % 97 + 3) + ";\n";
+    out += "    constructor(name: string, count: int) {\n";
+    out += "        this.name = name;\n";
+    out += "        this.count = count * 2 + 1;\n";
+    out += "    }\n";
+    out += "    func total(discount: float): float {\n";
+    out += "        let sum: float = 0.0;\n";
+    out += "        for (p in prices) { sum += p * (1.0 - discount); }\n";
+    out += "        return sum > 100.0 ? 100.0 : sum;\n";
+    out += "    }\n";
+    out += "}\n\n";
+    out += "func report" + n + "(items: list<Item" + n + ">, tags: dict<string, list<int>>): string {\n";
+    out += "    let text = \"\";\n";
+    out += "    for (let i: int = 0; i < len(items); i++) {\n";
+    out += "        let item = items[i];\n";
+    out += "        if (item.count % 2 == 0 and item.name != \"\") {\n";
+    out += "            text += \"${item.name}: ${item.total(0.1)}\\n\";\n";
+    out += "        } else if (item.count > 10 || tags.has(item.name)) {\n";
+    out += "            text = text + item.name.upper();\n";
+    out += "        } else {\n";
+    out += "            continue;\n";
+    out += "        }\n";
+    out += "    }\n";
+    out += "    switch (len(text)) {\n";
+    out += "        case 0: print(\"empty\");\n";
+    out += "        default: print(text);\n";
+    out += "    }\n";
+    out += "    let codes: dict<string, int> = {\"a\": 1, \"b\": 2, \"c\": -3};\n";
+    out += "    try { print(codes[\"a\"] ?? 0); } catch (e) { print(\"no code\"); }\n";
+    out += "    return text;\n";
+    out += "}\n\n";
+  }
+  return out;
+}
+
+const std::string& program_of(std::size_t megabytes) {
+  static std::map<std::size_t, std::string> programs;
+  auto [it, inserted] = programs.try_emplace(megabytes);
+  if (inserted) it->second = generate_program(megabytes * 1000 * 1000);
+  return it->second;
+}
+
+// Each parse gets a fresh arena that stays alive until the benchmark ends, as in the tool, where
+// the tree lives until the build is over and the process then exits: freeing a tree is not part
+// of making it.
+template <class Parse>
+void run(benchmark::State& state, Parse parse) {
+  const std::string& source = program_of(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::unique_ptr<tavro::ast::Arena>> kept;
+  long long peak = 0;
+  for (auto _ : state) {
+    long long baseline = live_bytes.load();
+    peak_bytes = baseline;
+    kept.push_back(std::make_unique<tavro::ast::Arena>());
+    benchmark::DoNotOptimize(parse(source, *kept.back()));
+    peak = std::max(peak, peak_bytes.load() - baseline);
+  }
+  state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(source.size()));
+  state.counters["source_MB"] = static_cast<double>(source.size()) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(source.size());
+}
+
+void BM_ParseAndBuild(benchmark::State& state) {
+  run(state, [](const std::string& s, tavro::ast::Arena& a) { return tavro::frontend::parse_source(s, a); });
+}
+
+void BM_CheckThenBuild(benchmark::State& state) {
+  run(state, [](const std::string& s, tavro::ast::Arena& a) {
+    return tavro::frontend::parse_source_with_diagnostics(s, a);
+  });
+}
+
+}  // namespace
+
+// Fixed iteration counts keep the trees held at once to a few hundred megabytes.
+BENCHMARK(BM_ParseAndBuild)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndBuild)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckThenBuild)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckThenBuild)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
