@@ -71,6 +71,7 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
   // exhaust the call stack.
   std::vector<Frame> frames;
   frames.push_back(Frame{program.statements, 0, current_file, false});
+  const std::size_t outer_depth = state.loading_stack.size();
   try {
     while (!frames.empty()) {
       Frame& frame = frames.back();
@@ -108,9 +109,10 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       frames.push_back(Frame{imported->statements, 0, key, true});
     }
   } catch (...) {
-    // The chain of files being imported when the failure arose, for the detailed report.
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-      if (it->on_stack && it->file) record_failed_stage("import of " + *it->file);
+    // The chain of files being imported when the failure arose (the innermost one possibly still
+    // being read or parsed), for the detailed report.
+    for (std::size_t i = state.loading_stack.size(); i > outer_depth; --i) {
+      record_failed_stage("import of " + state.loading_stack[i - 1]);
     }
     throw;
   }
