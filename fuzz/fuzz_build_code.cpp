@@ -63,6 +63,9 @@ void build_for(std::string_view source, std::string_view target) {
   } catch (const tavro::cli::MissingFileError&) {
   } catch (const tavro::cli::InvalidValueError&) {
   } catch (const tavro::codegen::TranspileError&) {
+  } catch (const tavro::cli::FileAccessError&) {
+    // An absolute import path can name a folder or an unreadable file; the tool reports that in
+    // detail with status 1.
   }
 }
 
