@@ -71,7 +71,8 @@ std::vector<std::string> case_files() {
   const fs::path dir = fs::path(TAVRO_TESTS_DIR) / "regressions" / "cases";
   if (fs::is_directory(dir)) {
     for (const auto& entry : fs::directory_iterator(dir)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name[0] != '.') names.push_back(name);
     }
   }
   std::sort(names.begin(), names.end());
