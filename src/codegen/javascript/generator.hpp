@@ -1,5 +1,5 @@
 // The JavaScript generator's inner workings: one function per node kind, grouped by feature in
-// statements.cpp, expressions.cpp, calls.cpp, literals.cpp and program.cpp.
+// statements.cpp, classes.cpp, expressions.cpp, calls.cpp, literals.cpp, names.cpp and program.cpp.
 #pragma once
 
 #include <map>
@@ -17,7 +17,6 @@ namespace tavro::codegen::javascript {
 
 // Raises TranspileError "Unsupported node: {kind}".
 [[noreturn]] void unsupported(const ast::Node& node);
-
 
 // The table of the program's top-level classes, in time linear in their number.
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);

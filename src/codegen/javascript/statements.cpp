@@ -1,4 +1,5 @@
-// Statements, blocks, functions and classes, and the lowering of switch, for-in and C-style for.
+// Statements, blocks and functions, and the lowering of switch, for-in and C-style for (classes
+// are in classes.cpp).
 #include <string>
 
 #include "codegen/javascript/generator.hpp"
@@ -7,10 +8,6 @@
 namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
-
-namespace {
-
-}  // namespace
 
 std::string parameter_list(const std::vector<Param>& params) {
   std::string text;
@@ -22,6 +19,13 @@ std::string parameter_list(const std::vector<Param>& params) {
 }
 
 namespace {
+
+// At the start of a statement JavaScript reads "{" as a block, so an expression whose text begins
+// with an object literal (an index on a dictionary literal) is put in parentheses there.
+std::string statement_start(std::string text) {
+  if (!text.empty() && text.front() == '{') return "(" + text + ")";
+  return text;
+}
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\n\r\f\v");
@@ -64,7 +68,7 @@ void Generator::block(Emitter& out, const std::vector<Node*>& statements, int le
 void Generator::statement(Emitter& out, const Node* node, int level, const std::string* update) {
   if (!node) return;
   if (is_expression(*node)) {
-    out.line(level, expression(node) + ";");
+    out.line(level, statement_start(expression(node)) + ";");
     return;
   }
   switch (node->kind) {
@@ -76,17 +80,17 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     }
     case NodeKind::Assign: {
       const auto& assign = *node->as<Assign>();
-      out.line(level, expression(assign.target) + " = " + expression(assign.value) + ";");
+      out.line(level, statement_start(expression(assign.target)) + " = " + expression(assign.value) + ";");
       return;
     }
     case NodeKind::CompoundAssign: {
       const auto& assign = *node->as<CompoundAssign>();
-      out.line(level,
-               expression(assign.target) + " " + assign.op + "= " + expression(assign.value) + ";");
+      out.line(level, statement_start(expression(assign.target)) + " " + assign.op + "= " +
+                          expression(assign.value) + ";");
       return;
     }
     case NodeKind::ExprStmt:
-      out.line(level, expression(node->as<ExprStmt>()->expr) + ";");
+      out.line(level, statement_start(expression(node->as<ExprStmt>()->expr)) + ";");
       return;
     case NodeKind::Print:
       out.line(level, "console.log(" + expression(node->as<Print>()->expr) + ");");
@@ -243,8 +247,10 @@ void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
 }
 
 void Generator::for_clause(Emitter& out, const Node* clause, int level) {
+  // A plain expression (which the loop header may hold in place of a statement) is closed with
+  // ";" so that its line cannot run on into the next one.
   if (is_expression(*clause)) {
-    out.line(level, expression(clause) + ";");
+    out.line(level, statement_start(expression(clause)) + ";");
   } else {
     statement(out, clause, level, nullptr);
   }

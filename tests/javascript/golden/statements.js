@@ -55,6 +55,9 @@ function main() {
     console.log((maybe["x"] ?? (-1)));
     console.log(((n > 0) ? "pos" : "non-pos"));
     console.log((((!(n > 0)) && (!false)) || false));
+    ({["k"]: 1}["k"]) = 2;
+    ({["k"]: 1}["k"]) += 2;
+    ({["k"]: 1}["k"]);
     return;
 }
 
