@@ -29,6 +29,9 @@ const shared::ReservedNames& javascript_reserved_names() {
       // "The Global Object", and the Node.js globals "console", "process" and "Buffer").
       "Array", "Boolean", "Date", "Math", "Number", "Object", "String", "console", "process",
       "Buffer",
+      // The accessor of an object's prototype (ECMA-262 Annex B.2.2.1): a field of this name
+      // would replace the instance's prototype, and with it its methods.
+      "__proto__",
       // Locals of the `clear` and `remove` forms, which hold the program's receiver and argument
       // texts within their scope.
       "__k", "__i"};
