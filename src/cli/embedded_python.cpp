@@ -5,7 +5,9 @@
 #include "cli/embedded_python.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cli/errors.hpp"
 
@@ -136,8 +138,14 @@ void start_interpreter(const std::string& file_name) {
   PyConfig config;
   PyConfig_InitPythonConfig(&config);
   config.parse_argv = 0;
+  // The interpreter looks for its standard library upwards from its program name, which would
+  // otherwise be taken from argv[0], the Tavro file: a folder holding that file must not decide
+  // which library is loaded. The tool's own location does not depend on the input.
+  std::error_code no_self;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", no_self);
+  if (!no_self) status = PyConfig_SetBytesString(&config, &config.program_name, self.c_str());
   char* argv[] = {const_cast<char*>(file_name.c_str())};
-  status = PyConfig_SetBytesArgv(&config, 1, argv);
+  if (!PyStatus_Exception(status)) status = PyConfig_SetBytesArgv(&config, 1, argv);
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {

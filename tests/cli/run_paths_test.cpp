@@ -144,6 +144,18 @@ TEST(InProcessPython, TextTheInterpreterRejectsIsAnUnhandledFailure) {
   }
 }
 
+TEST(InProcessPython, TheStandardLibraryDoesNotDependOnTheInputsFolder) {
+  TempDir dir;
+  auto probe = execute(python("import sys\nprint('%d.%d' % sys.version_info[:2], end='')"), dir);
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  const std::string version = probe.out.substr(std::string("before\n").size());
+  // Where a library would be looked for next to a program named sub/prog.tavro.
+  dir.write("lib/python" + version + "/os.py", "raise SystemExit('the wrong standard library')\n");
+  auto result = execute(python("import os\nprint(os.path.join('a', 'b'))", "sub/prog.tavro"), dir);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "before\na/b\n");
+}
+
 TEST(JavaScriptRun, TemporaryFileRunsUnderNodeAndIsRemovedAfterAFailure) {
   TempDir dir;
   TempDir temp;
