@@ -95,6 +95,9 @@ std::string parameter_list(const std::vector<ast::Param>& params, bool with_self
 std::vector<std::string> assigned_globals(const std::vector<ast::Param>& params,
                                           const std::vector<ast::Node*>& body);
 
+// The top-level statements in the order the Python text gives them (order.cpp).
+std::vector<ast::Node*> python_statement_order(const std::vector<ast::Node*>& statements);
+
 // literals.cpp
 void literal_text(const ast::LiteralValue& value, std::string& out);
 void string_literal_text(std::string_view text, std::string& out);

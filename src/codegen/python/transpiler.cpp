@@ -17,7 +17,7 @@ std::string program_text(const std::vector<ast::Node*>& statements) {
   const ClassTable classes = build_class_table(statements);
 
   Emitter out;
-  Generator(out, &classes).statements(statements);
+  Generator(out, &classes).statements(python_statement_order(statements));
   std::string body = out.take();
 
   std::string text;
