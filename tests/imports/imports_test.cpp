@@ -6,6 +6,8 @@
 
 #include "cli/errors.hpp"
 #include "cli/imports.hpp"
+#include "cli/pipeline.hpp"
+#include "semantics/semantic_error.hpp"
 #include "support/tool.hpp"
 
 namespace tavro::testing {
@@ -44,6 +46,31 @@ TEST(ImportPath, ExtensionRuleRelativeBasesAndCanonicalForm) {
   for (const char* empty : {"", ".", "./", "/"}) {
     EXPECT_THROW(cli::_resolve_import_path(empty, main_file), cli::InvalidValueError) << empty;
   }
+}
+
+// Source text without a file: imports count from the working directory and nothing is loaded yet,
+// so a cycle is named from the first imported file on.
+TEST(ImportsWithoutAFile, CountFromTheWorkingDirectory) {
+  TempDir dir;
+  dir.write("a.tavro", "import \"b\";\n");
+  dir.write("b.tavro", "\nimport \"a\";\n");
+  dir.write("fine.tavro", "let n: int = 1;\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  try {
+    EXPECT_NO_THROW(cli::build_code("import \"fine\";\nprint(n);\n"));
+    try {
+      cli::build_code("import \"a\";\n");
+      ADD_FAILURE() << "no cycle reported";
+    } catch (const semantics::TavroSemanticError& e) {
+      const std::string a = (dir.path() / "a.tavro").string(), b = (dir.path() / "b.tavro").string();
+      EXPECT_EQ(std::string(e.what()), "Line 2, column 8: Import cycle detected: " + a + " -> " + b + " -> " + a);
+    }
+  } catch (...) {
+    fs::current_path(before);
+    throw;
+  }
+  fs::current_path(before);
 }
 
 // A folder of source files with the tool run inside it.
