@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "semantic_cases.hpp"
+#include "support/tool.hpp"
 
 using tavro::testing::expect_semantics;
 using tavro::testing::expect_types;
@@ -175,4 +176,20 @@ TEST(Statements, AssignmentTargets) {
       // A variable that shares a function's name can still be assigned.
       {"func f() { }\nlet f = 1;\nf = 2;", ""},
   });
+}
+
+TEST(Program, ImportedDeclarationsTakePartInRegistration) {
+  // Imported statements stand in place of their import, and positions in them refer to the
+  // imported file, which the message does not name.
+  tavro::testing::TempDir dir;
+  dir.write("lib.tavro", "func shared() { }\nfunc broken() {\n  let n: int = \"s\";\n}");
+  auto main_file = dir.write("main.tavro", "import \"lib\";\n\n\nfunc shared() { }");
+  auto result = tavro::testing::run_tavro({"compile", main_file.string()});
+  EXPECT_EQ(result.err, "Semantic error: Line 4, column 6: Global symbol redeclared: 'shared'\n");
+  EXPECT_EQ(result.status, 1);
+
+  dir.write("main.tavro", "import \"lib\";");
+  result = tavro::testing::run_tavro({"compile", main_file.string()});
+  EXPECT_EQ(result.err, "Semantic error: Line 3, column 7: Cannot initialize 'n' of type int with string\n");
+  EXPECT_EQ(result.status, 1);
 }
