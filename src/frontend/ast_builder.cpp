@@ -11,7 +11,9 @@ namespace tavro::frontend::detail {
 
 namespace {
 
-std::string token_text(Value token) { return std::string(token.text, static_cast<std::size_t>(token.length)); }
+std::string token_text(Value token) {
+  return std::string(token.text, static_cast<std::size_t>(token.length));
+}
 
 template <class... Values>
 int deepest(const Values&... values) {
@@ -82,7 +84,8 @@ Value ASTBuilder::else_if_list() {
 }
 
 Value ASTBuilder::append_else_if(Value list, Value part) {
-  static_cast<std::vector<ast::ElifPart>*>(list.aux)->push_back(std::move(*static_cast<ast::ElifPart*>(part.aux)));
+  static_cast<std::vector<ast::ElifPart>*>(list.aux)->push_back(
+      std::move(*static_cast<ast::ElifPart*>(part.aux)));
   list.depth = std::max(list.depth, part.depth);
   return list;
 }
@@ -147,16 +150,23 @@ Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const
 }
 
 // var_decl -> LET NAME (':' type)? '=' expr ';'
-Value ASTBuilder::var_decl(Value name, Value type, Value value) { return declaration(name, type, value, false); }
+Value ASTBuilder::var_decl(Value name, Value type, Value value) {
+  return declaration(name, type, value, false);
+}
 // const_decl -> CONST NAME (':' type)? '=' expr ';'
-Value ASTBuilder::const_decl(Value name, Value type, Value value) { return declaration(name, type, value, true); }
+Value ASTBuilder::const_decl(Value name, Value type, Value value) {
+  return declaration(name, type, value, true);
+}
 // var_decl_for -> LET NAME (':' type)? '=' expr   (a for-loop's init, without ';')
-Value ASTBuilder::var_decl_for(Value name, Value type, Value value) { return declaration(name, type, value, false); }
+Value ASTBuilder::var_decl_for(Value name, Value type, Value value) {
+  return declaration(name, type, value, false);
+}
 
 // import_stmt -> IMPORT STRING ';'   (the path is decoded but never interpolated)
 Value ASTBuilder::import_stmt(Value path) {
   auto* import = make<ast::ImportStmt>(path.line, path.column);
-  import->module_path = decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length)));
+  import->module_path =
+      decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length)));
   return node_result(import, 0);
 }
 
@@ -179,9 +189,13 @@ Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
   return node_result(assign, deepest(target, value));
 }
 // compound_assign_stmt -> target COMPOUND_ASSIGN expr ';'
-Value ASTBuilder::compound_assign_stmt(Value target, Value op, Value value) { return compound_assign(target, op, value); }
+Value ASTBuilder::compound_assign_stmt(Value target, Value op, Value value) {
+  return compound_assign(target, op, value);
+}
 // compound_assign_inline -> target COMPOUND_ASSIGN expr
-Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) { return compound_assign(target, op, value); }
+Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) {
+  return compound_assign(target, op, value);
+}
 
 Value ASTBuilder::incdec(Value target, Value op) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
@@ -534,7 +548,8 @@ Value ASTBuilder::number(Value token) {
 // string -> STRING   (with `${...}` interpolation)
 Value ASTBuilder::string(Value token) {
   if (!keep_tree_) return node_result(make<ast::Literal>(), 0);
-  std::string value = decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));
+  std::string value =
+      decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));
   if (value.find("${") != std::string::npos) {
     return interpolate(value, token.line, token.column);
   }
@@ -575,8 +590,8 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   std::size_t cursor = 0;
   for (const InterpolationMatch& match : matches) {
     if (match.begin > cursor) pieces.push_back(raw_piece(cursor, match.begin));
-    std::string_view source =
-        trim_whitespace(std::string_view(value).substr(match.group_begin, match.group_end - match.group_begin));
+    std::string_view source = trim_whitespace(
+        std::string_view(value).substr(match.group_begin, match.group_end - match.group_begin));
     if (source.empty()) return fail("Empty interpolation expression in string literal");
     ExpressionParse parsed;
     try {
@@ -587,8 +602,8 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
       return Value{};
     }
     if (parsed.error) {
-      return fail("Invalid interpolation expression '" + std::string(source) + "': " +
-                  _build_syntax_message(*parsed.error));
+      return fail("Invalid interpolation expression '" + std::string(source) +
+                  "': " + _build_syntax_message(*parsed.error));
     }
     auto* callee = make<ast::Var>(line, column);
     callee->name = "str";

@@ -25,7 +25,9 @@ class ASTBuilder {
   // The syntax check (`keep_tree` false) needs only the shape and depth of what it parses: it
   // neither keeps nodes nor looks inside strings for interpolations.
   ASTBuilder(ast::Arena& arena, bool keep_tree)
-      : arena_(arena), keep_tree_(keep_tree), scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
+      : arena_(arena),
+        keep_tree_(keep_tree),
+        scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
 
   // Whether a node exceeded the nesting bound or an interpolation failed.
   bool failed() const { return too_deep_ || interpolation_error_.has_value(); }

@@ -34,8 +34,8 @@ namespace {
 // Lines that begin with one of these words are block headers; a faulty one becomes "{}". They are
 // plain prefixes, tested in this order (so "tryAgain = 1;" counts as a header too).
 constexpr std::string_view kBlockHeaderWords[] = {
-    "func ", "class ", "if ", "try", "catch", "finally", "switch ",
-    "case ", "default", "do ", "while ", "for ", "else", "constructor",
+    "func ", "class ",  "if ", "try",    "catch", "finally", "switch ",
+    "case ", "default", "do ", "while ", "for ",  "else",    "constructor",
 };
 
 std::string replacement_for(std::string_view line) {

@@ -23,17 +23,38 @@ int keyword_kind(std::string_view word) {
     int kind;
   };
   static constexpr Keyword kKeywords[] = {
-      {"and", TOK_AND},         {"break", TOK_BREAK},     {"case", TOK_CASE},
-      {"catch", TOK_CATCH},     {"class", TOK_CLASS},     {"const", TOK_CONST},
-      {"constructor", TOK_CONSTRUCTOR}, {"continue", TOK_CONTINUE}, {"default", TOK_DEFAULT},
-      {"dict", TOK_DICT},       {"do", TOK_DO},           {"else", TOK_ELSE},
-      {"extends", TOK_EXTENDS}, {"false", TOK_FALSE},     {"finally", TOK_FINALLY},
-      {"for", TOK_FOR},         {"func", TOK_FUNC},       {"if", TOK_IF},
-      {"import", TOK_IMPORT},   {"in", TOK_IN},           {"let", TOK_LET},
-      {"list", TOK_LIST},       {"not", TOK_NOT},         {"null", TOK_NULL},
-      {"or", TOK_OR},           {"print", TOK_PRINT},     {"return", TOK_RETURN},
-      {"switch", TOK_SWITCH},   {"this", TOK_THIS},       {"true", TOK_TRUE},
-      {"try", TOK_TRY},         {"while", TOK_WHILE},
+      {"and", TOK_AND},
+      {"break", TOK_BREAK},
+      {"case", TOK_CASE},
+      {"catch", TOK_CATCH},
+      {"class", TOK_CLASS},
+      {"const", TOK_CONST},
+      {"constructor", TOK_CONSTRUCTOR},
+      {"continue", TOK_CONTINUE},
+      {"default", TOK_DEFAULT},
+      {"dict", TOK_DICT},
+      {"do", TOK_DO},
+      {"else", TOK_ELSE},
+      {"extends", TOK_EXTENDS},
+      {"false", TOK_FALSE},
+      {"finally", TOK_FINALLY},
+      {"for", TOK_FOR},
+      {"func", TOK_FUNC},
+      {"if", TOK_IF},
+      {"import", TOK_IMPORT},
+      {"in", TOK_IN},
+      {"let", TOK_LET},
+      {"list", TOK_LIST},
+      {"not", TOK_NOT},
+      {"null", TOK_NULL},
+      {"or", TOK_OR},
+      {"print", TOK_PRINT},
+      {"return", TOK_RETURN},
+      {"switch", TOK_SWITCH},
+      {"this", TOK_THIS},
+      {"true", TOK_TRUE},
+      {"try", TOK_TRY},
+      {"while", TOK_WHILE},
   };
   // Most names are not keywords; every keyword is 2 to 11 letters, all lower case.
   if (word.size() < 2 || word.size() > 11 || word[0] < 'a' || word[0] > 'w') return TOK_NAME;
@@ -49,8 +70,15 @@ int keyword_kind(std::string_view word) {
 // After one of these a `-` is a binary minus; anywhere else it is a prefix operator.
 bool ends_operand(int kind) {
   switch (kind) {
-    case TOK_NAME: case TOK_NUMBER: case TOK_STRING: case TOK_RPAR: case TOK_RSQB:
-    case TOK_TRUE: case TOK_FALSE: case TOK_NULL: case TOK_THIS:
+    case TOK_NAME:
+    case TOK_NUMBER:
+    case TOK_STRING:
+    case TOK_RPAR:
+    case TOK_RSQB:
+    case TOK_TRUE:
+    case TOK_FALSE:
+    case TOK_NULL:
+    case TOK_THIS:
       return true;
     default:
       return false;
@@ -110,8 +138,8 @@ int Lexer::unreadable_at(const char* at, int line, int column, const char* reaso
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
     shown = buffer;
   }
-  failure.description = "Unexpected character '" + shown + "' at line " + std::to_string(line) +
-                        ", column " + std::to_string(column);
+  failure.description = "Unexpected character '" + shown + "' at line " + std::to_string(line) + ", column " +
+                        std::to_string(column);
   if (reason) failure.description += std::string(" (") + reason + ")";
   error = std::move(failure);
   return TOK_TAVRO_YYerror;
@@ -233,47 +261,82 @@ int Lexer::next(Value& value) {
   } else {
     ++pos_;
     switch (c) {
-      case '(': kind = TOK_LPAR; break;
-      case ')': kind = TOK_RPAR; break;
-      case '{': kind = TOK_LBRACE; break;
-      case '}': kind = TOK_RBRACE; break;
-      case '[': kind = TOK_LSQB; break;
-      case ']': kind = TOK_RSQB; break;
-      case ',': kind = TOK_COMMA; break;
-      case '.': kind = TOK_DOT; break;
-      case ':': kind = TOK_COLON; break;
-      case ';': kind = TOK_SEMICOLON; break;
+      case '(':
+        kind = TOK_LPAR;
+        break;
+      case ')':
+        kind = TOK_RPAR;
+        break;
+      case '{':
+        kind = TOK_LBRACE;
+        break;
+      case '}':
+        kind = TOK_RBRACE;
+        break;
+      case '[':
+        kind = TOK_LSQB;
+        break;
+      case ']':
+        kind = TOK_RSQB;
+        break;
+      case ',':
+        kind = TOK_COMMA;
+        break;
+      case '.':
+        kind = TOK_DOT;
+        break;
+      case ':':
+        kind = TOK_COLON;
+        break;
+      case ';':
+        kind = TOK_SEMICOLON;
+        break;
       case '=':
-        if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_EQEQ;
-        else kind = TOK_EQUAL;
+        if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_EQEQ;
+        else
+          kind = TOK_EQUAL;
         break;
       case '!':
-        if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_NOTEQ;
-        else kind = TOK_BANG;
+        if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_NOTEQ;
+        else
+          kind = TOK_BANG;
         break;
       case '<':
-        if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_LESSEQ;
-        else kind = TOK_LESSTHAN;
+        if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_LESSEQ;
+        else
+          kind = TOK_LESSTHAN;
         break;
       case '>':
-        if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_MOREEQ;
-        else kind = TOK_MORETHAN;
+        if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_MOREEQ;
+        else
+          kind = TOK_MORETHAN;
         break;
       case '+':
       case '-':
-        if (pos_ < end_ && *pos_ == static_cast<char>(c)) ++pos_, kind = TOK_INC_DEC;
-        else if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_COMPOUND_ASSIGN;
-        else kind = c == '+' ? TOK_PLUS : TOK_MINUS;
+        if (pos_ < end_ && *pos_ == static_cast<char>(c))
+          ++pos_, kind = TOK_INC_DEC;
+        else if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_COMPOUND_ASSIGN;
+        else
+          kind = c == '+' ? TOK_PLUS : TOK_MINUS;
         break;
       case '*':
       case '/':
       case '%':
-        if (pos_ < end_ && *pos_ == '=') ++pos_, kind = TOK_COMPOUND_ASSIGN;
-        else kind = c == '*' ? TOK_STAR : c == '/' ? TOK_SLASH : TOK_PERCENT;
+        if (pos_ < end_ && *pos_ == '=')
+          ++pos_, kind = TOK_COMPOUND_ASSIGN;
+        else
+          kind = c == '*' ? TOK_STAR : c == '/' ? TOK_SLASH : TOK_PERCENT;
         break;
       case '?':
-        if (pos_ < end_ && *pos_ == '?') ++pos_, kind = TOK_QQ;
-        else kind = TOK_QMARK;
+        if (pos_ < end_ && *pos_ == '?')
+          ++pos_, kind = TOK_QQ;
+        else
+          kind = TOK_QMARK;
         break;
       case '&':
         if (pos_ < end_ && *pos_ == '&') ++pos_, kind = TOK_AMPAMP;
@@ -303,12 +366,18 @@ int Lexer::next(Value& value) {
   int previous = previous_kind_;
   previous_kind_ = kind;
   switch (kind) {
-    case TOK_LPAR: case TOK_LBRACE: case TOK_LSQB:
+    case TOK_LPAR:
+    case TOK_LBRACE:
+    case TOK_LSQB:
       return open_level(kind, value) == kind ? kind : TOK_TAVRO_YYerror;
-    case TOK_RPAR: case TOK_RBRACE: case TOK_RSQB:
+    case TOK_RPAR:
+    case TOK_RBRACE:
+    case TOK_RSQB:
       --open_levels_;
       return kind;
-    case TOK_BANG: case TOK_NOT: case TOK_QMARK:
+    case TOK_BANG:
+    case TOK_NOT:
+    case TOK_QMARK:
       return open_level(kind, value);
     case TOK_MINUS:
       return ends_operand(previous) ? kind : open_level(kind, value);

@@ -34,9 +34,7 @@ class Lexer {
   std::optional<ParserError> error;
 
  private:
-  int column_at(const char* p) const {
-    return static_cast<int>(p - line_start_) - continuation_bytes_ + 1;
-  }
+  int column_at(const char* p) const { return static_cast<int>(p - line_start_) - continuation_bytes_ + 1; }
   void new_line(const char* after_newline) {
     ++line_;
     line_start_ = after_newline;

@@ -37,7 +37,8 @@ ast::LiteralValue number_value(std::string_view text) {
     return value;
   }
   std::size_t first = text.find_first_not_of('0');
-  return ast::BigInteger{first == std::string_view::npos ? std::string("0") : std::string(text.substr(first))};
+  return ast::BigInteger{first == std::string_view::npos ? std::string("0")
+                                                         : std::string(text.substr(first))};
 }
 
 std::size_t admitted_escape_length(std::string_view rest) {
@@ -85,16 +86,46 @@ std::string decode_string_literal(std::string_view token) {
     }
     char c = body[i + 1];
     switch (c) {
-      case '\\': out.push_back('\\'); i += 2; continue;
-      case '\'': out.push_back('\''); i += 2; continue;
-      case '"': out.push_back('"'); i += 2; continue;
-      case 'a': out.push_back('\a'); i += 2; continue;
-      case 'b': out.push_back('\b'); i += 2; continue;
-      case 'f': out.push_back('\f'); i += 2; continue;
-      case 'n': out.push_back('\n'); i += 2; continue;
-      case 'r': out.push_back('\r'); i += 2; continue;
-      case 't': out.push_back('\t'); i += 2; continue;
-      case 'v': out.push_back('\v'); i += 2; continue;
+      case '\\':
+        out.push_back('\\');
+        i += 2;
+        continue;
+      case '\'':
+        out.push_back('\'');
+        i += 2;
+        continue;
+      case '"':
+        out.push_back('"');
+        i += 2;
+        continue;
+      case 'a':
+        out.push_back('\a');
+        i += 2;
+        continue;
+      case 'b':
+        out.push_back('\b');
+        i += 2;
+        continue;
+      case 'f':
+        out.push_back('\f');
+        i += 2;
+        continue;
+      case 'n':
+        out.push_back('\n');
+        i += 2;
+        continue;
+      case 'r':
+        out.push_back('\r');
+        i += 2;
+        continue;
+      case 't':
+        out.push_back('\t');
+        i += 2;
+        continue;
+      case 'v':
+        out.push_back('\v');
+        i += 2;
+        continue;
       case 'x':
       case 'u':
       case 'U': {
@@ -115,7 +146,8 @@ std::string decode_string_literal(std::string_view token) {
     if (is_octal(c)) {
       char32_t value = 0;
       std::size_t j = i + 1;
-      for (int n = 0; n < 3 && j < body.size() && is_octal(body[j]); ++n, ++j) value = value * 8 + (body[j] - '0');
+      for (int n = 0; n < 3 && j < body.size() && is_octal(body[j]); ++n, ++j)
+        value = value * 8 + (body[j] - '0');
       append_utf8(out, value);
       i = j;
       continue;
@@ -200,10 +232,24 @@ std::size_t count_code_points(std::string_view text) {
 
 bool is_unicode_whitespace(char32_t cp) {
   switch (cp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
-    case 0x1C: case 0x1D: case 0x1E: case 0x1F: case 0x20:
-    case 0x85: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
       return true;
     default:
       return cp >= 0x2000 && cp <= 0x200A;

@@ -1,8 +1,9 @@
 // Running the generated parser: whole programs, single expressions and syntax-only checks.
+#include "frontend/parser.hpp"
+
 #include <utility>
 
 #include "frontend/parse_context.hpp"
-#include "frontend/parser.hpp"
 #include "frontend/parser_internal.hpp"
 #include "grammar.tab.hpp"
 
@@ -27,8 +28,9 @@ void ParseContext::unexpected_token(bool at_end, std::vector<std::string> expect
   failure.column = lexer.error_column();
   failure.token = std::string(lexer.last_token_text());
   failure.expected = std::move(expected);
-  failure.description = (at_end ? std::string("Unexpected end of input") : "Unexpected token '" + *failure.token + "'") +
-                        " at line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column);
+  failure.description =
+      (at_end ? std::string("Unexpected end of input") : "Unexpected token '" + *failure.token + "'") +
+      " at line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column);
   error = std::move(failure);
 }
 

@@ -18,17 +18,19 @@ using frontend::TavroSyntaxIssue;
 std::vector<std::string> issues_of(const std::string& source) {
   std::vector<std::string> lines;
   for (const TavroSyntaxIssue& issue : frontend::collect_syntax_errors(source)) {
-    lines.push_back(std::to_string(issue.line.value_or(0)) + ":" + std::to_string(issue.column.value_or(0)) + " " +
-                    issue.message);
+    lines.push_back(std::to_string(issue.line.value_or(0)) + ":" + std::to_string(issue.column.value_or(0)) +
+                    " " + issue.message);
   }
   return lines;
 }
 
-const char kExpressionStart[] = "BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE";
+const char kExpressionStart[] =
+    "BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE";
 
 TEST(SyntaxReport, HeaderThenEntriesSeparatedByBlankLines) {
   EXPECT_EQ(TavroSyntaxErrors({}).what(), std::string("Found 0 syntax errors:"));
-  EXPECT_EQ(TavroSyntaxErrors({{3, 7, "Bad thing"}}).what(), std::string("Found 1 syntax errors:\n\n- Line 3, column 7: Bad thing"));
+  EXPECT_EQ(TavroSyntaxErrors({{3, 7, "Bad thing"}}).what(),
+            std::string("Found 1 syntax errors:\n\n- Line 3, column 7: Bad thing"));
   TavroSyntaxErrors two({{1, 2, "First"}, {std::nullopt, std::nullopt, "Unplaced"}});
   EXPECT_EQ(two.what(), std::string("Found 2 syntax errors:\n\n- Line 1, column 2: First\n\n- Unplaced"));
   EXPECT_EQ(two.issues().size(), 2u);
@@ -38,7 +40,8 @@ TEST(SyntaxMessage, TokenAndExpectedNamesInCodePointOrder) {
   ParserError error;
   error.token = "x";
   error.expected = {"b", "_a", "Z", "$END", "AND"};
-  EXPECT_EQ(frontend::_build_syntax_message(error), "Unexpected token 'x'. Expected one of: $END, AND, Z, _a, b");
+  EXPECT_EQ(frontend::_build_syntax_message(error),
+            "Unexpected token 'x'. Expected one of: $END, AND, Z, _a, b");
   error.expected.clear();
   EXPECT_EQ(frontend::_build_syntax_message(error), "Unexpected token 'x'");
   error.token.reset();
@@ -53,12 +56,16 @@ TEST(Collector, ReportsTheFaultyLinesOfAText) {
   EXPECT_TRUE(issues_of("").empty());
   EXPECT_TRUE(issues_of("let x = 1;\n").empty());
   EXPECT_EQ(issues_of("let x = 1;\nlet y = ;\nlet z = 3;"),
-            std::vector<std::string>{std::string("2:9 Unexpected token ';'. Expected one of: ") + kExpressionStart});
+            std::vector<std::string>{std::string("2:9 Unexpected token ';'. Expected one of: ") +
+                                     kExpressionStart});
   // Unreadable text is described by the lexer.
-  EXPECT_EQ(issues_of("let x = 1 @ 2;"), std::vector<std::string>{"1:11 Unexpected character '@' at line 1, column 11"});
-  EXPECT_EQ(issues_of("x = 1; \x01"), std::vector<std::string>{"1:8 Unexpected character 'U+0001' at line 1, column 8"});
-  EXPECT_EQ(issues_of("x = 1;\n  /* never closed\n"),
-            std::vector<std::string>{"2:3 Unexpected character '/' at line 2, column 3 (unterminated comment)"});
+  EXPECT_EQ(issues_of("let x = 1 @ 2;"),
+            std::vector<std::string>{"1:11 Unexpected character '@' at line 1, column 11"});
+  EXPECT_EQ(issues_of("x = 1; \x01"),
+            std::vector<std::string>{"1:8 Unexpected character 'U+0001' at line 1, column 8"});
+  EXPECT_EQ(
+      issues_of("x = 1;\n  /* never closed\n"),
+      std::vector<std::string>{"2:3 Unexpected character '/' at line 2, column 3 (unterminated comment)"});
   // A byte-order mark anywhere but at the very start is unreadable.
   EXPECT_EQ(issues_of("x = 1;\xEF\xBB\xBF"),
             std::vector<std::string>{"1:7 Unexpected character 'U+FEFF' at line 1, column 7"});
@@ -66,16 +73,18 @@ TEST(Collector, ReportsTheFaultyLinesOfAText) {
 
 TEST(Collector, AnUnfinishedLastLineCostsOneIssue) {
   // The end of input is placed just after the last token, on the unfinished line.
-  EXPECT_EQ(issues_of("let x = 1;\nlet y: int = 2  // no semicolon\n\n"),
-            std::vector<std::string>{
-                "2:15 Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, "
-                "MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, STAR"});
+  EXPECT_EQ(
+      issues_of("let x = 1;\nlet y: int = 2  // no semicolon\n\n"),
+      std::vector<std::string>{
+          "2:15 Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, "
+          "MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, STAR"});
   // A missing closing brace: the recovery declaration that replaces the last line leaves the
   // input just as unfinished, so the second failure is at the end of that line, and the third
   // would repeat it.
   const std::string statement_start =
       "Unexpected token ''. Expected one of: BANG, BREAK, CONST, CONTINUE, DO, FALSE, FOR, IF, LBRACE, LET, "
-      "LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, PRINT, RBRACE, RETURN, STRING, SWITCH, THIS, TRUE, TRY, WHILE";
+      "LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, PRINT, RBRACE, RETURN, STRING, SWITCH, THIS, TRUE, TRY, "
+      "WHILE";
   EXPECT_EQ(issues_of("func main() {\n  print(1);\n"),
             (std::vector<std::string>{"2:12 " + statement_start, "2:38 " + statement_start}));
 }
@@ -83,12 +92,13 @@ TEST(Collector, AnUnfinishedLastLineCostsOneIssue) {
 TEST(Collector, ReplacesBlockHeadersBlockEdgesAndOtherLines) {
   // A faulty `if` header becomes "{}"; its block's closing brace is then one brace too many, and
   // that line (ending with "}") is emptied.
-  EXPECT_EQ(issues_of("func main() {\n  if (x > ) {\n    y = 1;\n  }\n}"),
-            (std::vector<std::string>{
-                std::string("2:11 Unexpected token ')'. Expected one of: ") + kExpressionStart,
-                "5:1 Unexpected token '}'. Expected one of: $END, BANG, BREAK, CLASS, CONST, CONTINUE, DO, FALSE, "
-                "FOR, FUNC, IF, IMPORT, LBRACE, LET, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, PRINT, RETURN, "
-                "STRING, SWITCH, THIS, TRUE, TRY, WHILE"}));
+  EXPECT_EQ(
+      issues_of("func main() {\n  if (x > ) {\n    y = 1;\n  }\n}"),
+      (std::vector<std::string>{
+          std::string("2:11 Unexpected token ')'. Expected one of: ") + kExpressionStart,
+          "5:1 Unexpected token '}'. Expected one of: $END, BANG, BREAK, CLASS, CONST, CONTINUE, DO, FALSE, "
+          "FOR, FUNC, IF, IMPORT, LBRACE, LET, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, PRINT, RETURN, "
+          "STRING, SWITCH, THIS, TRUE, TRY, WHILE"}));
   // "} else x {" begins with "}", not with a header word, and ends with "{": it is emptied.
   EXPECT_EQ(issues_of("if (a) {\n  b();\n} else x {\n  c();\n}").size(), 1u);
   // "{}" stands in an expression (an empty dictionary), the recovery declaration does not: a name
@@ -98,7 +108,8 @@ TEST(Collector, ReplacesBlockHeadersBlockEdgesAndOtherLines) {
   EXPECT_EQ(issues_of("let xs = [\n  count +,\n];"),
             (std::vector<std::string>{
                 std::string("2:10 Unexpected token ','. Expected one of: ") + kExpressionStart,
-                "2:1 Unexpected token 'let'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, "
+                "2:1 Unexpected token 'let'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, "
+                "NOT, NULL, "
                 "NUMBER, RSQB, STRING, THIS, TRUE"}));
 }
 
@@ -179,7 +190,8 @@ TEST(Nesting, HundredThousandLevelsGiveOneIssueWhereTheBoundIsCrossed) {
   // Blocks, one per line: the function's brace is the first level.
   EXPECT_EQ(nesting_issue("func main() {\n" + repeat("if (x) {\n", n) + repeat("}\n", n) + "}\n"),
             "501:4" + kTooDeep);
-  EXPECT_EQ(nesting_issue("let x = " + repeat("a ? b : ", n) + "c;").find(kTooDeep) != std::string::npos, true);
+  EXPECT_EQ(nesting_issue("let x = " + repeat("a ? b : ", n) + "c;").find(kTooDeep) != std::string::npos,
+            true);
 }
 
 TEST(Nesting, LongChainsAreDeepTreesToo) {
@@ -200,7 +212,8 @@ TEST(Nesting, TreesUpToTheBoundAreBuilt) {
   EXPECT_NO_THROW(frontend::parse_source_with_diagnostics(at_bound + "1;", arena));
   EXPECT_NE(nesting_issue(at_bound + "- 1;").find(kTooDeep), std::string::npos);
   // Wide is not deep: long lists and long statement sequences are fine.
-  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let xs = [" + repeat("1, ", 100000) + "1];", arena));
+  EXPECT_NO_THROW(
+      frontend::parse_source_with_diagnostics("let xs = [" + repeat("1, ", 100000) + "1];", arena));
   EXPECT_NO_THROW(frontend::parse_source_with_diagnostics(repeat("x = 1;\n", 100000), arena));
   EXPECT_NO_THROW(frontend::parse_source_with_diagnostics(
       "let x = " + repeat("(", 499) + "1" + repeat(")", 499) + ";", arena));

@@ -22,15 +22,19 @@ TEST(FrontEndEndToEnd, SyntaxReportsGoToStandardErrorWithStatusOne) {
   const Case cases[] = {
       {"func main() {\n    let x = ;\n    print(x +);\n}\n",
        "Found 2 syntax errors:\n\n"
-       "- Line 2, column 13: Unexpected token ';'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, "
+       "- Line 2, column 13: Unexpected token ';'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, "
+       "NAME, "
        "NOT, NULL, NUMBER, STRING, THIS, TRUE\n\n"
-       "- Line 3, column 14: Unexpected token ')'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, "
+       "- Line 3, column 14: Unexpected token ')'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, "
+       "NAME, "
        "NOT, NULL, NUMBER, STRING, THIS, TRUE"},
       // The file is read with CR LF line ends; a missing ";" on the last line costs one issue.
       {"let a = 1;\r\nlet b = a + 2",
        "Found 1 syntax errors:\n\n"
-       "- Line 2, column 14: Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, "
-       "LSQB, MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, STAR"},
+       "- Line 2, column 14: Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, "
+       "LPAR, "
+       "LSQB, MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, "
+       "STAR"},
       {"let s = 'open;\nlet t = 1 # 2;\n",
        "Found 2 syntax errors:\n\n"
        "- Line 1, column 9: Unexpected character ''' at line 1, column 9 (unterminated string literal)\n\n"
@@ -38,8 +42,10 @@ TEST(FrontEndEndToEnd, SyntaxReportsGoToStandardErrorWithStatusOne) {
       {"func main() {\n    print(\"total: ${}\");\n}\n",
        "Found 1 syntax errors:\n\n- Line 2, column 11: Empty interpolation expression in string literal"},
       {"print(\"${1 +* 2}\");",
-       "Found 1 syntax errors:\n\n- Line 1, column 7: Invalid interpolation expression '1 +* 2': Unexpected token "
-       "'*'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE"},
+       "Found 1 syntax errors:\n\n- Line 1, column 7: Invalid interpolation expression '1 +* 2': Unexpected "
+       "token "
+       "'*'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, "
+       "TRUE"},
       {"let x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";",
        "Found 1 syntax errors:\n\n- Line 1, column 509: Nesting too deep: more than 500 levels"},
   };
@@ -93,7 +99,8 @@ const char* const kOutput =
     "F\n"
     "fallback\n"
     "1\n"
-    "tab\there, 'q' \"dq\" A\xC3\xA9" "A \\d\n"
+    "tab\there, 'q' \"dq\" A\xC3\xA9"
+    "A \\d\n"
     "$x: ab3\n"
     "50\n"
     "5\n";

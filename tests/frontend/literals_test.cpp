@@ -30,8 +30,8 @@ std::string only_issue(const std::string& source) {
   } catch (const frontend::TavroSyntaxErrors& errors) {
     EXPECT_EQ(errors.issues().size(), 1u) << errors.what();
     const auto& issue = errors.issues().front();
-    return "Line " + std::to_string(issue.line.value_or(0)) + ", column " + std::to_string(issue.column.value_or(0)) +
-           ": " + issue.message;
+    return "Line " + std::to_string(issue.line.value_or(0)) + ", column " +
+           std::to_string(issue.column.value_or(0)) + ": " + issue.message;
   }
   return "no error";
 }
@@ -70,7 +70,7 @@ TEST(StringLiterals, DecodeByPythonRules) {
       {R"("\a\b\f\r\v")", "\a\b\f\r\v"},
       {R"("\x41\u00e9\U0001F600")", "A\xC3\xA9\xF0\x9F\x98\x80"},
       {R"("\101\60\0x")", std::string("A0\0x", 4)},
-      {R"("\777")", "\xC7\xBF"},  // octal beyond one byte: U+01FF
+      {R"("\777")", "\xC7\xBF"},     // octal beyond one byte: U+01FF
       {R"("\d\q\ ")", "\\d\\q\\ "},  // unknown escapes stay as written
       {R"("\é")", "\\\xC3\xA9"},
       {R"("")", ""},
@@ -123,18 +123,21 @@ TEST(Interpolation, BuildsStrCallsJoinedLeftToRight) {
     EXPECT_EQ(expression_tree(c.source), c.tree) << c.source;
   }
   // An escaped line feed inside the expression counts as a line of the expression text.
-  EXPECT_EQ(expression_tree(R"("${a +\n b}")"),
-            R"(FuncCall@1:1(func=Var@1:1(name="str"), args=[BinOp@1:1(left=Var@1:1(name="a"), op="+", right=Var@2:2(name="b"))]))");
+  EXPECT_EQ(
+      expression_tree(R"("${a +\n b}")"),
+      R"(FuncCall@1:1(func=Var@1:1(name="str"), args=[BinOp@1:1(left=Var@1:1(name="a"), op="+", right=Var@2:2(name="b"))]))");
 }
 
 TEST(Interpolation, BadExpressionsAreOneIssueAtTheStringToken) {
   EXPECT_EQ(only_issue("let s = 1;\nprint(\"v=${}\");"),
             "Line 2, column 7: Empty interpolation expression in string literal");
-  EXPECT_EQ(only_issue("print(\"${ \t }\");"), "Line 1, column 7: Empty interpolation expression in string literal");
-  EXPECT_EQ(only_issue("print(\"${ a b }\");"),
-            "Line 1, column 7: Invalid interpolation expression 'a b': Unexpected token 'b'. Expected one of: "
-            "$END, AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, MINUS, MOREEQ, MORETHAN, NOTEQ, OR, "
-            "PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SLASH, STAR");
+  EXPECT_EQ(only_issue("print(\"${ \t }\");"),
+            "Line 1, column 7: Empty interpolation expression in string literal");
+  EXPECT_EQ(
+      only_issue("print(\"${ a b }\");"),
+      "Line 1, column 7: Invalid interpolation expression 'a b': Unexpected token 'b'. Expected one of: "
+      "$END, AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, MINUS, MOREEQ, MORETHAN, NOTEQ, OR, "
+      "PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SLASH, STAR");
   EXPECT_EQ(only_issue("print(\"${a +}\");"),
             "Line 1, column 7: Invalid interpolation expression 'a +': Unexpected token ''. Expected one of: "
             "BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE");

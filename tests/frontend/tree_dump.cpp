@@ -59,23 +59,24 @@ std::string dump(const ast::Node* node) {
 #define F_NODE(T, n) fields.push_back(#n "=" + dump(x->n));
 #define F_NODES(T, n) fields.push_back(#n "=" + nodes(x->n));
 #define F_OPT_NODES(T, n) fields.push_back(#n "=" + (x->n ? block(*x->n) : std::string("_")));
-#define F_PARAMS(n)                                                                   \
-  {                                                                                   \
-    std::string s = "[";                                                              \
+#define F_PARAMS(n)                                                                            \
+  {                                                                                            \
+    std::string s = "[";                                                                       \
     for (const auto& p : x->n) s += (s.size() > 1 ? ", " : "") + p.name + ": " + dump(p.type); \
-    fields.push_back(#n "=" + s + "]");                                               \
+    fields.push_back(#n "=" + s + "]");                                                        \
   }
-#define F_ELIFS(n)                                                                          \
-  {                                                                                         \
-    std::string s = "[";                                                                    \
-    for (const auto& p : x->n) s += (s.size() > 1 ? ", " : "") + dump(p.condition) + " => " + block(p.block); \
-    fields.push_back(#n "=" + s + "]");                                                     \
+#define F_ELIFS(n)                                                                   \
+  {                                                                                  \
+    std::string s = "[";                                                             \
+    for (const auto& p : x->n)                                                       \
+      s += (s.size() > 1 ? ", " : "") + dump(p.condition) + " => " + block(p.block); \
+    fields.push_back(#n "=" + s + "]");                                              \
   }
 #define F_LITERAL(n) fields.push_back(literal(x->n));
-#define TAVRO_NODE(cls, field_list)                   \
-  case ast::NodeKind::cls: {                          \
-    [[maybe_unused]] auto* x = node->as<ast::cls>();  \
-    field_list break;                                 \
+#define TAVRO_NODE(cls, field_list)                  \
+  case ast::NodeKind::cls: {                         \
+    [[maybe_unused]] auto* x = node->as<ast::cls>(); \
+    field_list break;                                \
   }
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE
