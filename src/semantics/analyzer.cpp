@@ -24,7 +24,8 @@ void Analyzer::analyze(ast::Program& program) {
 
 void Analyzer::_register_declarations(ast::Program& program) {
   auto claim_global_name = [&](const std::string& name, const ast::Node* decl) {
-    if (functions.count(name) || classes.count(name)) error("Global symbol redeclared: " + quoted(name), decl);
+    if (functions.count(name) || classes.count(name))
+      error("Global symbol redeclared: " + quoted(name), decl);
   };
   auto signature = [&](const std::string& name, const std::vector<ast::Param>& params, const TypeInfo& result,
                        const char* kind) {
@@ -48,7 +49,8 @@ void Analyzer::_register_declarations(ast::Program& program) {
       }
       // A later method of the same name replaces the earlier entry; both bodies are still checked.
       for (ast::MethodDecl* method : cls->methods) {
-        methods[method->name] = signature(method->name, method->params, to_type(method->return_type), "method");
+        methods[method->name] =
+            signature(method->name, method->params, to_type(method->return_type), "method");
       }
     }
   }
@@ -140,7 +142,8 @@ void Analyzer::_index_classes() {
     }
     for (const auto& [field_name, field] : first) nearest_fields_.add(field_name, where, field);
     for (const auto& [field_name, field] : last) scope_fields_.add(field_name, where, field);
-    for (const auto& [method_name, symbol] : class_methods.at(name)) methods_.add(method_name, where, &symbol);
+    for (const auto& [method_name, symbol] : class_methods.at(name))
+      methods_.add(method_name, where, &symbol);
   }
   nearest_fields_.build();
   scope_fields_.build();

@@ -76,9 +76,11 @@ class Analyzer {
 
   // --- built-in functions and member methods ---
   TypeInfo _builtin_function_call_type(const std::string& name, const std::vector<ast::Node*>& args,
-                                       Scope& scope, const CurrentClass& current_class, const ast::Node* call);
+                                       Scope& scope, const CurrentClass& current_class,
+                                       const ast::Node* call);
   TypeInfo _validate_string_method_call(const std::string& method, const std::vector<ast::Node*>& args,
-                                        Scope& scope, const CurrentClass& current_class, const ast::Node* call);
+                                        Scope& scope, const CurrentClass& current_class,
+                                        const ast::Node* call);
   TypeInfo _validate_list_method_call(const TypeInfo& list_type, const std::string& method,
                                       const std::vector<ast::Node*>& args, Scope& scope,
                                       const CurrentClass& current_class, const ast::Node* call);
@@ -101,7 +103,8 @@ class Analyzer {
                const CurrentClass& current_class);
 
   // control_flow.cpp
-  void _if(ast::IfStmt& stmt, Scope& scope, const CurrentReturn& current_return, const CurrentClass& current_class);
+  void _if(ast::IfStmt& stmt, Scope& scope, const CurrentReturn& current_return,
+           const CurrentClass& current_class);
   void _try(ast::TryCatchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
             const CurrentClass& current_class);
   void _switch(ast::SwitchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
@@ -112,12 +115,14 @@ class Analyzer {
                const CurrentClass& current_class);
   void _while(ast::WhileStmt& stmt, Scope& scope, const CurrentReturn& current_return,
               const CurrentClass& current_class);
-  void _for(ast::ForStmt& stmt, Scope& scope, const CurrentReturn& current_return, const CurrentClass& current_class);
+  void _for(ast::ForStmt& stmt, Scope& scope, const CurrentReturn& current_return,
+            const CurrentClass& current_class);
   void _loop_body(const std::vector<ast::Node*>& body, Scope& scope, const CurrentReturn& current_return,
                   const CurrentClass& current_class);
   void _child_block(const std::vector<ast::Node*>& block, Scope& scope, const CurrentReturn& current_return,
                     const CurrentClass& current_class);
-  void _condition(ast::Node* condition, const char* construct, Scope& scope, const CurrentClass& current_class);
+  void _condition(ast::Node* condition, const char* construct, Scope& scope,
+                  const CurrentClass& current_class);
 
   // declarations.cpp
   void _func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class);
@@ -144,15 +149,16 @@ class Analyzer {
 
   // calls.cpp
   TypeInfo _call_type(ast::FuncCall& call, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& scope, const CurrentClass& current_class);
+  TypeInfo _name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& scope,
+                           const CurrentClass& current_class);
   TypeInfo _member_call_type(ast::FuncCall& call, ast::MemberAccess& callee, Scope& scope,
                              const CurrentClass& current_class);
 
   ast::Arena& arena_;
   // Built after the hierarchy checks, once the classes form a forest.
   std::unordered_map<std::string, ClassInterval> class_intervals_;
-  InheritanceIndex<const ast::FieldDecl*> nearest_fields_;   // the first field of a name in each class
-  InheritanceIndex<const ast::FieldDecl*> scope_fields_;     // the last field of a name in each class
+  InheritanceIndex<const ast::FieldDecl*> nearest_fields_;  // the first field of a name in each class
+  InheritanceIndex<const ast::FieldDecl*> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;
 };
 

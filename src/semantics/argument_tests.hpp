@@ -8,7 +8,9 @@
 
 namespace tavro::semantics {
 
-inline bool is_exactly(const TypeInfo& actual, const TypeInfo& wanted) { return actual == wanted || actual == ANY; }
+inline bool is_exactly(const TypeInfo& actual, const TypeInfo& wanted) {
+  return actual == wanted || actual == ANY;
+}
 
 // int, float or any.
 inline bool _is_numeric_type(const TypeInfo& type) { return type == INT || type == FLOAT || type == ANY; }

@@ -9,8 +9,9 @@ void Analyzer::validate_assignment_target(ast::Node* target, const TypeInfo& val
   if (auto* var = target->as<ast::Var>()) {
     // Functions are not consulted: a variable that shares a function's name can be assigned.
     _mark_if_field(*var, scope, current_class);
-    scope.assign(var->name, value_type, var,
-                 [this](const TypeInfo& expected, const TypeInfo& actual) { return _is_assignable(expected, actual); });
+    scope.assign(var->name, value_type, var, [this](const TypeInfo& expected, const TypeInfo& actual) {
+      return _is_assignable(expected, actual);
+    });
     return;
   }
   if (auto* access = target->as<ast::MemberAccess>()) {
@@ -36,7 +37,8 @@ void Analyzer::validate_assignment_target(ast::Node* target, const TypeInfo& val
       if (slot.is_list) {
         error("Cannot assign " + value_type.display() + " to a list of " + slot.slot.display(), target);
       }
-      error("Cannot assign " + value_type.display() + " to dictionary with values of " + slot.slot.display(), target);
+      error("Cannot assign " + value_type.display() + " to dictionary with values of " + slot.slot.display(),
+            target);
     }
     return;
   }

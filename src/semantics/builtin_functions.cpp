@@ -48,7 +48,8 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
   }
   if (name == "abs") return _numeric_result_type(single_number());
   if (name == "ceil" || name == "floor" || name == "round") return single_number() == ANY ? ANY : INT;
-  if (name == "cos" || name == "sin" || name == "tan" || name == "sqrt") return single_number() == ANY ? ANY : FLOAT;
+  if (name == "cos" || name == "sin" || name == "tan" || name == "sqrt")
+    return single_number() == ANY ? ANY : FLOAT;
   if (name == "random") {
     if (args.size() != 2) error("random requires exactly 2 arguments: min and max", call);
     std::vector<TypeInfo> types = type_all();
@@ -93,12 +94,14 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
     if (args.size() != 2) error(name + " requires exactly 2 arguments", call);
     std::vector<TypeInfo> types = type_all();
     if (!_is_numeric_type(types[0]) || !_is_numeric_type(types[1])) {
-      error(name + " requires numeric arguments, not " + types[0].display() + " and " + types[1].display(), call);
+      error(name + " requires numeric arguments, not " + types[0].display() + " and " + types[1].display(),
+            call);
     }
     return _numeric_result_type(types[0], types[1]);
   }
   if (name == "log") {
-    if (args.empty() || args.size() > 2) error("log requires 1 or 2 arguments: log(value) or log(value, base)", call);
+    if (args.empty() || args.size() > 2)
+      error("log requires 1 or 2 arguments: log(value) or log(value, base)", call);
     for (std::size_t i = 0; i < args.size(); ++i) {
       TypeInfo arg = type_of_arg(i);
       if (!_is_numeric_type(arg)) error("log requires numeric arguments, not " + arg.display(), call);

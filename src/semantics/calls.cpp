@@ -6,7 +6,8 @@ namespace tavro::semantics {
 
 TypeInfo Analyzer::_call_type(ast::FuncCall& call, Scope& scope, const CurrentClass& current_class) {
   if (auto* name = call.func->as<ast::Var>()) return _name_call_type(call, *name, scope, current_class);
-  if (auto* member = call.func->as<ast::MemberAccess>()) return _member_call_type(call, *member, scope, current_class);
+  if (auto* member = call.func->as<ast::MemberAccess>())
+    return _member_call_type(call, *member, scope, current_class);
   error("Expression is not callable", &call);
 }
 
@@ -22,8 +23,8 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
     const CallableSymbol* constructor = _class_method(name, "__init__");
     std::size_t expected = constructor ? constructor->params.size() : 0;
     if (call.args.size() != expected) {
-      error("Incorrect number of arguments for class " + quoted(name) + ": " + std::to_string(call.args.size()) +
-                " != " + std::to_string(expected),
+      error("Incorrect number of arguments for class " + quoted(name) + ": " +
+                std::to_string(call.args.size()) + " != " + std::to_string(expected),
             &call);
     }
     if (constructor) validate_call(*constructor, call.args, scope, current_class, &call);
@@ -55,13 +56,17 @@ TypeInfo Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& cal
   if (classes.count(owner.name)) {
     // Fields are not consulted, so a field cannot be called.
     const CallableSymbol* method = _class_method(owner.name, member);
-    if (method == nullptr) error("Method " + quoted(member) + " does not exist in " + quoted(owner.name), &call);
+    if (method == nullptr)
+      error("Method " + quoted(member) + " does not exist in " + quoted(owner.name), &call);
     validate_call(*method, call.args, scope, current_class, &call);
     return method->return_type;
   }
-  if (owner.name == "string") return _validate_string_method_call(member, call.args, scope, current_class, &call);
-  if (owner.name == "list") return _validate_list_method_call(owner, member, call.args, scope, current_class, &call);
-  if (owner.name == "dict") return _validate_dict_method_call(owner, member, call.args, scope, current_class, &call);
+  if (owner.name == "string")
+    return _validate_string_method_call(member, call.args, scope, current_class, &call);
+  if (owner.name == "list")
+    return _validate_list_method_call(owner, member, call.args, scope, current_class, &call);
+  if (owner.name == "dict")
+    return _validate_dict_method_call(owner, member, call.args, scope, current_class, &call);
   cannot_call_member(member, owner, &call);
 }
 
@@ -77,8 +82,8 @@ void Analyzer::validate_call(const CallableSymbol& symbol, const std::vector<ast
     TypeInfo actual = expr_type(args[i], scope, current_class);
     const TypeInfo& expected = symbol.params[i].second;
     if (!_is_assignable(expected, actual)) {
-      error("Incompatible argument in " + quoted(symbol.name) + ": expected " + expected.display() + " but got " +
-                actual.display(),
+      error("Incompatible argument in " + quoted(symbol.name) + ": expected " + expected.display() +
+                " but got " + actual.display(),
             call);
     }
   }

@@ -17,7 +17,8 @@ bool Analyzer::_is_assignable(const TypeInfo& expected, const TypeInfo& actual) 
   if (is_assignable(expected, actual)) return true;
   // null fits every declared class, and a subclass instance fits its base.
   if (actual == NULL_TYPE && classes.count(expected.name)) return true;
-  if (classes.count(expected.name) && classes.count(actual.name)) return _is_subclass(actual.name, expected.name);
+  if (classes.count(expected.name) && classes.count(actual.name))
+    return _is_subclass(actual.name, expected.name);
   return false;
 }
 
@@ -28,7 +29,8 @@ const ast::FieldDecl* Analyzer::_class_field(const std::string& class_name, cons
   return found ? *found : nullptr;
 }
 
-const CallableSymbol* Analyzer::_class_method(const std::string& class_name, const std::string& method) const {
+const CallableSymbol* Analyzer::_class_method(const std::string& class_name,
+                                              const std::string& method) const {
   auto where = class_intervals_.find(class_name);
   if (where == class_intervals_.end()) return nullptr;
   const CallableSymbol* const* found = methods_.nearest(method, where->second.begin);

@@ -4,14 +4,14 @@
 
 namespace tavro::semantics {
 
-void Analyzer::_child_block(const std::vector<ast::Node*>& block, Scope& scope, const CurrentReturn& current_return,
-                            const CurrentClass& current_class) {
+void Analyzer::_child_block(const std::vector<ast::Node*>& block, Scope& scope,
+                            const CurrentReturn& current_return, const CurrentClass& current_class) {
   Scope inner(&scope);
   analyze_block(block, inner, current_return, current_class);
 }
 
-void Analyzer::_loop_body(const std::vector<ast::Node*>& body, Scope& scope, const CurrentReturn& current_return,
-                          const CurrentClass& current_class) {
+void Analyzer::_loop_body(const std::vector<ast::Node*>& body, Scope& scope,
+                          const CurrentReturn& current_return, const CurrentClass& current_class) {
   // An error ends the whole analysis, so the depth needs no restoring on the way out of one.
   ++loop_depth;
   analyze_block(body, scope, current_return, current_class);
@@ -57,7 +57,8 @@ void Analyzer::_switch(ast::SwitchStmt& stmt, Scope& scope, const CurrentReturn&
     bool related = switch_type == ANY || case_type == ANY || _is_assignable(switch_type, case_type) ||
                    _is_assignable(case_type, switch_type);
     if (!related) {
-      error("Incompatible case type: switch is " + switch_type.display() + " but case is " + case_type.display(),
+      error("Incompatible case type: switch is " + switch_type.display() + " but case is " +
+                case_type.display(),
             switch_case);
     }
     _child_block(switch_case->body, scope, current_return, current_class);

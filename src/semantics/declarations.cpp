@@ -13,7 +13,8 @@ void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass&
   analyze_block(decl.body, function_scope, to_type(decl.return_type), current_class);
 }
 
-std::optional<Variable> Analyzer::_class_scope_field(const std::string& class_name, const std::string& field) const {
+std::optional<Variable> Analyzer::_class_scope_field(const std::string& class_name,
+                                                     const std::string& field) const {
   // The class scope sees each field name as the most distant ancestor declares it (and, of two
   // fields of one name in that class, the later one), so a subclass that declares a field again
   // does not change the type of the bare name. Member access through `this` (_class_field) takes
@@ -56,8 +57,8 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
     }
   }
 
-  auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
-                         const TypeInfo& return_type) {
+  auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params,
+                         const std::vector<ast::Node*>& body, const TypeInfo& return_type) {
     Scope member_scope(&class_scope);
     member_scope.declare("this", class_type, member);
     for (const ast::Param& param : params) member_scope.declare(param.name, to_type(param.type), member);

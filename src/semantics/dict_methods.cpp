@@ -49,7 +49,8 @@ TypeInfo Analyzer::_validate_dict_method_call(const TypeInfo& dict_type, const s
     if (args.size() == 2) {
       TypeInfo fallback = type_of_arg(1);
       if (!_is_assignable(value, fallback)) {
-        error("get default value must be compatible with " + value.display() + ", not " + fallback.display(), call);
+        error("get default value must be compatible with " + value.display() + ", not " + fallback.display(),
+              call);
       }
     }
     return value;

@@ -99,8 +99,10 @@ TypeInfo Analyzer::_var_type(ast::Var& var, Scope& scope, const CurrentClass& cu
 TypeInfo Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, const CurrentClass& current_class) {
   TypeInfo owner = expr_type(access.obj, scope, current_class);
   if (classes.count(owner.name)) {
-    if (const ast::FieldDecl* field = _class_field(owner.name, access.member)) return to_type(field->type_ref);
-    if (_class_method(owner.name, access.member)) return TypeInfo("bound_method:" + owner.name + ":" + access.member);
+    if (const ast::FieldDecl* field = _class_field(owner.name, access.member))
+      return to_type(field->type_ref);
+    if (_class_method(owner.name, access.member))
+      return TypeInfo("bound_method:" + owner.name + ":" + access.member);
     error("Member " + quoted(access.member) + " does not exist in " + quoted(owner.name), &access);
   }
   if ((owner.name == "list" && is_list_method(access.member)) ||
@@ -112,7 +114,8 @@ TypeInfo Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, const C
   return ANY;
 }
 
-TypeInfo Analyzer::_list_literal_type(ast::ListLiteral& literal, Scope& scope, const CurrentClass& current_class) {
+TypeInfo Analyzer::_list_literal_type(ast::ListLiteral& literal, Scope& scope,
+                                      const CurrentClass& current_class) {
   if (literal.items.empty()) return list_of(ANY);
   std::vector<TypeInfo> items;
   items.reserve(literal.items.size());
@@ -124,14 +127,16 @@ TypeInfo Analyzer::_list_literal_type(ast::ListLiteral& literal, Scope& scope, c
   return list_of(items.front());
 }
 
-TypeInfo Analyzer::_dict_literal_type(ast::DictLiteral& literal, Scope& scope, const CurrentClass& current_class) {
+TypeInfo Analyzer::_dict_literal_type(ast::DictLiteral& literal, Scope& scope,
+                                      const CurrentClass& current_class) {
   if (literal.entries.empty()) return dict_of(ANY, ANY);
   // All keys are typed before any value.
   std::vector<TypeInfo> keys, values;
   keys.reserve(literal.entries.size());
   values.reserve(literal.entries.size());
   for (ast::DictEntry* entry : literal.entries) keys.push_back(expr_type(entry->key, scope, current_class));
-  for (ast::DictEntry* entry : literal.entries) values.push_back(expr_type(entry->value, scope, current_class));
+  for (ast::DictEntry* entry : literal.entries)
+    values.push_back(expr_type(entry->value, scope, current_class));
   auto common = [this](const std::vector<TypeInfo>& types) {
     for (const TypeInfo& type : types) {
       if (!_is_assignable(types.front(), type)) return ANY;

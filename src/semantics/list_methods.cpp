@@ -28,7 +28,8 @@ TypeInfo Analyzer::_validate_list_method_call(const TypeInfo& list_type, const s
   auto one_item = [&](const std::string& mismatch_prefix) {
     if (args.size() != 1) requires_exactly_one_argument(method, call);
     TypeInfo arg = type_of_arg(0);
-    if (!_is_assignable(item, arg)) error(mismatch_prefix + item.display() + " but got " + arg.display(), call);
+    if (!_is_assignable(item, arg))
+      error(mismatch_prefix + item.display() + " but got " + arg.display(), call);
   };
 
   if (method == "append") {

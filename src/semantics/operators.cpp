@@ -38,7 +38,8 @@ TypeInfo Analyzer::infer_binop(const std::string& op, const TypeInfo& left, cons
   if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=") return BOOL;
   if (op == "and" || op == "or") {
     if (!is_bool_or_any(left) || !is_bool_or_any(right)) {
-      error("Logical operator " + op + " requires bool, not " + left.display() + " and " + right.display(), node);
+      error("Logical operator " + op + " requires bool, not " + left.display() + " and " + right.display(),
+            node);
     }
     return BOOL;
   }

@@ -129,8 +129,8 @@ void Analyzer::_compound_assign(ast::CompoundAssign& stmt, Scope& scope, const C
   TypeInfo value_type = expr_type(stmt.value, scope, current_class);
   TypeInfo result = infer_binop(stmt.op, target_type, value_type, &stmt);
   if (!_is_assignable(target_type, result)) {
-    error("Cannot apply '" + stmt.op + "=': target type " + target_type.display() + " is incompatible with result " +
-              result.display(),
+    error("Cannot apply '" + stmt.op + "=': target type " + target_type.display() +
+              " is incompatible with result " + result.display(),
           &stmt);
   }
   validate_assignment_target(stmt.target, result, scope, current_class);
@@ -141,8 +141,9 @@ void Analyzer::_return(ast::ReturnStmt& stmt, Scope& scope, const CurrentReturn&
   if (!current_return) error("return outside of a function", &stmt);
   TypeInfo returned = stmt.value ? expr_type(stmt.value, scope, current_class) : VOID;
   if (!_is_assignable(*current_return, returned)) {
-    error("Incompatible return type: expected " + current_return->display() + " but got " + returned.display(),
-          &stmt);
+    error(
+        "Incompatible return type: expected " + current_return->display() + " but got " + returned.display(),
+        &stmt);
   }
 }
 

@@ -11,9 +11,9 @@ namespace {
 // Methods without arguments, with their results.
 const std::unordered_map<std::string, const TypeInfo*>& no_argument_methods() {
   static const std::unordered_map<std::string, const TypeInfo*> methods{
-      {"trim", &STRING},    {"ltrim", &STRING},     {"rtrim", &STRING},    {"lower", &STRING},
-      {"upper", &STRING},   {"title", &STRING},     {"capitalize", &STRING}, {"to_int", &INT},
-      {"to_float", &FLOAT}, {"to_bool", &BOOL},     {"is_alnum", &BOOL},   {"is_alpha", &BOOL},
+      {"trim", &STRING},     {"ltrim", &STRING}, {"rtrim", &STRING},      {"lower", &STRING},
+      {"upper", &STRING},    {"title", &STRING}, {"capitalize", &STRING}, {"to_int", &INT},
+      {"to_float", &FLOAT},  {"to_bool", &BOOL}, {"is_alnum", &BOOL},     {"is_alpha", &BOOL},
       {"is_numeric", &BOOL},
   };
   return methods;
@@ -35,9 +35,9 @@ bool is_string_method(const std::string& name) {
   return no_argument_methods().count(name) || one_string_methods().count(name) || others.count(name);
 }
 
-TypeInfo Analyzer::_validate_string_method_call(const std::string& method, const std::vector<ast::Node*>& args,
-                                                Scope& scope, const CurrentClass& current_class,
-                                                const ast::Node* call) {
+TypeInfo Analyzer::_validate_string_method_call(const std::string& method,
+                                                const std::vector<ast::Node*>& args, Scope& scope,
+                                                const CurrentClass& current_class, const ast::Node* call) {
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };
 
   if (auto found = no_argument_methods().find(method); found != no_argument_methods().end()) {
@@ -63,14 +63,16 @@ TypeInfo Analyzer::_validate_string_method_call(const std::string& method, const
   if (method == "split") {
     if (args.size() != 1) requires_exactly_one_argument(method, call);
     TypeInfo separator = type_of_arg(0);
-    if (!is_exactly(separator, STRING)) error("split requires a string separator, not " + separator.display(), call);
+    if (!is_exactly(separator, STRING))
+      error("split requires a string separator, not " + separator.display(), call);
     return list_of(STRING);
   }
   if (method == "join") {
     // The receiver is the separator; the argument is the list of parts.
     if (args.size() != 1) requires_exactly_one_argument(method, call);
     TypeInfo parts = type_of_arg(0);
-    if (!_is_assignable(list_of(STRING), parts)) error("join requires list<string>, not " + parts.display(), call);
+    if (!_is_assignable(list_of(STRING), parts))
+      error("join requires list<string>, not " + parts.display(), call);
     return STRING;
   }
   if (method == "replace") {

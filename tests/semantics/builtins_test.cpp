@@ -130,7 +130,8 @@ TEST(StringMethods, CountsTestsAndResults) {
 TEST(ListMethods, CountsTestsAndResults) {
   const std::string xs = "let xs: list<int> = [1, 2];";
   expect_semantics({
-      {xs + "\nxs.append(1.5);", "Line 2, column 1: Incompatible append argument: expected int but got float"},
+      {xs + "\nxs.append(1.5);",
+       "Line 2, column 1: Incompatible append argument: expected int but got float"},
       {xs + "\nxs.append();", "Line 2, column 1: append requires exactly 1 argument"},
       {"let fs: list<float> = [1.5];\nfs.append(1);", ""},
       {xs + "\nxs.pop(0);", "Line 2, column 1: pop takes no arguments"},
@@ -176,7 +177,8 @@ TEST(DictMethods, CountsTestsAndResults) {
       {m + "\nm.contains_key(1);", "Line 2, column 1: contains_key expects key type string but got int"},
       {m + "\nm.get();", "Line 2, column 1: get accepts 1 or 2 arguments"},
       {m + "\nm.get(1);", "Line 2, column 1: get expects key type string but got int"},
-      {m + "\nm.get(\"a\", \"zero\");", "Line 2, column 1: get default value must be compatible with int, not string"},
+      {m + "\nm.get(\"a\", \"zero\");",
+       "Line 2, column 1: get default value must be compatible with int, not string"},
       {m + "\nm.remove(1);", "Line 2, column 1: remove expects key type string but got int"},
       {m + "\nm.merge();", "Line 2, column 1: merge requires exactly 1 argument: dict<K, V>"},
       {m + "\nm.merge({});", "Line 2, column 1: merge expects dict<string, int> but got dict<any, any>"},

@@ -26,7 +26,8 @@ TEST(Expressions, NamesOfFunctionsAndClassesAreCallables) {
       {"let g = 1;\ng();", "Line 2, column 1: Unknown function or class: 'g'"},
       {"let g = max;\ng(1, 2);", "Line 2, column 1: Unknown function or class: 'g'"},
       {"let xs = [1];\nxs[0](2);", "Line 2, column 1: Expression is not callable"},
-      {"let s = (max)(1, 2.5);\nlet n: int = s;", "Line 2, column 5: Cannot initialize 'n' of type int with float"},
+      {"let s = (max)(1, 2.5);\nlet n: int = s;",
+       "Line 2, column 5: Cannot initialize 'n' of type int with float"},
   });
 }
 
@@ -41,7 +42,8 @@ TEST(Expressions, ThisMembersAndIndexes) {
       {"let d = today();\nd.year();", "Line 2, column 1: Cannot call member 'year' on type date"},
       {"let s = \"abc\";\nprint(s[0]);", "Line 2, column 7: Indexing only applies to list/dict, not string"},
       {"let xs = [1];\nprint(xs[1.5]);", "Line 2, column 10: List index must be int, not float"},
-      {"let m = {1: \"a\"};\nprint(m[\"k\"]);", "Line 2, column 9: Incompatible dictionary key type: expected int but got string"},
+      {"let m = {1: \"a\"};\nprint(m[\"k\"]);",
+       "Line 2, column 9: Incompatible dictionary key type: expected int but got string"},
   });
   expect_types({
       // Unknown members of built-in values, and any member of untyped values, are any.
@@ -66,7 +68,8 @@ TEST(Expressions, ListAndDictionaryLiterals) {
       {"", "{1: [1.5], 2: []}", "dict<int, any>"},
   });
   // Keys are typed before values.
-  expect_semantics({{"let m = {\"a\": nope1, nope2: 1};", "Line 1, column 22: Undeclared variable: 'nope2'"}});
+  expect_semantics(
+      {{"let m = {\"a\": nope1, nope2: 1};", "Line 1, column 22: Undeclared variable: 'nope2'"}});
 }
 
 TEST(Expressions, Operators) {
@@ -89,8 +92,10 @@ TEST(Expressions, Operators) {
   expect_semantics({
       {"print(true + 1);", "Invalid arithmetic operation between bool and int"},
       {"let t = true;\nprint(t + 1);", "Line 2, column 7: Invalid arithmetic operation between bool and int"},
-      {"let s = \"a\";\nprint(s - 1);", "Line 2, column 7: Invalid arithmetic operation between string and int"},
-      {"let n = 1;\nprint(n and true);", "Line 2, column 7: Logical operator and requires bool, not int and bool"},
+      {"let s = \"a\";\nprint(s - 1);",
+       "Line 2, column 7: Invalid arithmetic operation between string and int"},
+      {"let n = 1;\nprint(n and true);",
+       "Line 2, column 7: Logical operator and requires bool, not int and bool"},
       {"let n = 1;\nprint(true || n);", "Logical operator or requires bool, not bool and int"},
       {"let n = 1;\nprint(!n);", "Line 2, column 8: Operator 'not' requires bool, not int"},
       {"let s = \"a\";\nprint(-s);", "Line 2, column 8: Operator '-' requires int/float, not string"},
@@ -118,14 +123,19 @@ TEST(Expressions, CallsCheckTheCountBeforeAnyArgument) {
       "func area(w: int, h: int): int { return w * h; }\n";
   expect_semantics({
       // The count is reported even when an argument names nothing.
-      {shapes + "Shape(undeclared);", "Line 3, column 1: Incorrect number of arguments for class 'Shape': 1 != 2"},
+      {shapes + "Shape(undeclared);",
+       "Line 3, column 1: Incorrect number of arguments for class 'Shape': 1 != 2"},
       {shapes + "area(undeclared);", "Line 3, column 1: Incorrect number of arguments for 'area': 1 != 2"},
-      {shapes + "Shape(1, 2).scale();", "Line 3, column 1: Incorrect number of arguments for 'scale': 0 != 1"},
+      {shapes + "Shape(1, 2).scale();",
+       "Line 3, column 1: Incorrect number of arguments for 'scale': 0 != 1"},
       // Constructor arguments are checked under the constructor's own name.
-      {shapes + "Shape(\"w\", 2);", "Line 3, column 1: Incompatible argument in '__init__': expected int but got string"},
-      {shapes + "Shape(1, 2);\narea(1, 2.5);", "Line 4, column 1: Incompatible argument in 'area': expected int but got float"},
+      {shapes + "Shape(\"w\", 2);",
+       "Line 3, column 1: Incompatible argument in '__init__': expected int but got string"},
+      {shapes + "Shape(1, 2);\narea(1, 2.5);",
+       "Line 4, column 1: Incompatible argument in 'area': expected int but got float"},
       // Arguments after the first mismatch are not typed.
-      {shapes + "area(\"x\", undeclared);", "Line 3, column 1: Incompatible argument in 'area': expected int but got string"},
+      {shapes + "area(\"x\", undeclared);",
+       "Line 3, column 1: Incompatible argument in 'area': expected int but got string"},
       {shapes + "let s: Shape = Shape(1, 2);\nlet f: string = s.scale(2);",
        "Line 4, column 5: Cannot initialize 'f' of type string with float"},
       {"foo();", "Line 1, column 1: Unknown function or class: 'foo'"},
@@ -156,5 +166,6 @@ TEST(Expressions, BareMethodCallsAndFieldNamesInsideClasses) {
 
 TEST(Expressions, InterpolatedNamesHaveTheirOwnPositions) {
   // Positions inside ${...} count from the start of the interpolated text.
-  expect_semantics({{"let a = 1;\nlet s = \"value: ${ a + missing }\";", "Line 1, column 5: Undeclared variable: 'missing'"}});
+  expect_semantics({{"let a = 1;\nlet s = \"value: ${ a + missing }\";",
+                     "Line 1, column 5: Undeclared variable: 'missing'"}});
 }

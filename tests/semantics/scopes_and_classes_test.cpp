@@ -32,7 +32,8 @@ TEST(Scopes, AssignmentKeepsTheDeclaredType) {
   expect_semantics({
       {"let f: float = 1.5;\nf = 2;", ""},
       {"let i: int = 1;\ni = 2.5;", "Line 2, column 1: Cannot assign float to variable 'i' of type int"},
-      {"let s: string = \"a\";\ns = null;", "Line 2, column 1: Cannot assign null to variable 's' of type string"},
+      {"let s: string = \"a\";\ns = null;",
+       "Line 2, column 1: Cannot assign null to variable 's' of type string"},
       {"let xs: list<int> = [1];\nxs = null;\nlet m: dict<string, int> = {};\nm = null;", ""},
   });
   // An int stored into a float variable leaves it a float.
@@ -63,7 +64,8 @@ TEST(ClassRegistry, InheritedFieldsMethodsAndConstructors) {
       "class C extends B { }\n";
   expect_semantics({
       // A field of the grandparent is found from the grandchild.
-      {chain + "let s: string = C(1, \"b\").x;", "Line 4, column 5: Cannot initialize 's' of type string with int"},
+      {chain + "let s: string = C(1, \"b\").x;",
+       "Line 4, column 5: Cannot initialize 's' of type string with int"},
       // A field of the same name in the parent hides it.
       {"class A { let x: int = 1; }\nclass B extends A { let x: string = \"s\"; }\nclass C extends B { }\n"
        "let n: int = C().x;",
@@ -88,6 +90,7 @@ TEST(ClassRegistry, TypeNamesThatNameNoClass) {
       {"func f(g: Ghost) { }\nlet a: any = 1;\nf(a);", ""},
       // Nested container types are converted all the way down.
       {"let m: dict<string, list<float>> = {\"a\": [1]};",
-       "Line 1, column 5: Cannot initialize 'm' of type dict<string, list<float>> with dict<string, list<int>>"},
+       "Line 1, column 5: Cannot initialize 'm' of type dict<string, list<float>> with dict<string, "
+       "list<int>>"},
   });
 }

@@ -30,8 +30,8 @@ void expect_types(const std::vector<TypeCase>& cases) {
     std::string source = c.setup.empty() ? "" : c.setup + "\n";
     source += "let p = " + c.expr + ";\np.zzz();";
     int probe_line = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
-    programs.push_back({source, "Line " + std::to_string(probe_line) + ", column 1: Cannot call member 'zzz' on type " +
-                                    c.type});
+    programs.push_back({source, "Line " + std::to_string(probe_line) +
+                                    ", column 1: Cannot call member 'zzz' on type " + c.type});
   }
   expect_semantics(programs);
 }

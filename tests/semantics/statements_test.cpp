@@ -47,10 +47,12 @@ TEST(Statements, DeclarationsAndEmptyLiterals) {
       {"let xs: list<int> = [];\nlet m: dict<string, int> = {};", ""},
       {"let a: any = 1;\nlet xs: list<int> = [a];",
        "Line 2, column 5: Cannot initialize 'xs' of type list<int> with list<any>"},
-      {"let xs: list<int> = {};", "Line 1, column 5: Cannot initialize 'xs' of type list<int> with dict<any, any>"},
+      {"let xs: list<int> = {};",
+       "Line 1, column 5: Cannot initialize 'xs' of type list<int> with dict<any, any>"},
       // Assignment takes the same exception, argument passing and returning do not.
       {"let xs: list<string> = [\"a\"];\nxs = [];\nlet m: dict<string, int> = {\"a\": 1};\nm = {};", ""},
-      {"func f(xs: list<int>) { }\nf([]);", "Line 2, column 1: Incompatible argument in 'f': expected list<int> but got list<any>"},
+      {"func f(xs: list<int>) { }\nf([]);",
+       "Line 2, column 1: Incompatible argument in 'f': expected list<int> but got list<any>"},
       {"func f(): list<int> { return []; }",
        "Incompatible return type: expected list<int> but got list<any>"},
       // An untyped declaration takes the value's type, null included.
@@ -64,7 +66,8 @@ TEST(Statements, DeclarationsAndEmptyLiterals) {
 TEST(Statements, CompoundAssignmentsAndIncrements) {
   expect_semantics({
       {"let i: int = 1;\ni++;\ni -= 2;\ni *= 3;", ""},
-      {"let i: int = 1;\ni += 1.5;", "Line 2, column 1: Cannot apply '+=': target type int is incompatible with result float"},
+      {"let i: int = 1;\ni += 1.5;",
+       "Line 2, column 1: Cannot apply '+=': target type int is incompatible with result float"},
       {"let s: string = \"a\";\ns++;", ""},
       {"let b: bool = true;\nb += 1;", "Line 2, column 1: Invalid arithmetic operation between bool and int"},
       {"let f: float = 1.0;\nf /= 2;", ""},
@@ -91,7 +94,8 @@ TEST(Statements, Loops) {
       {"let xs: list<float> = [1.5];\nfor (x in xs) { let n: int = x; }",
        "Line 2, column 21: Cannot initialize 'n' of type int with float"},
       {"for (c in \"abc\") { }", "Line 1, column 6: for-in requires list or dict, not string"},
-      {"let a: any = 1;\nfor (x in a) { x.anything(); }", "Line 2, column 16: Cannot call member 'anything' on type any"},
+      {"let a: any = 1;\nfor (x in a) { x.anything(); }",
+       "Line 2, column 16: Cannot call member 'anything' on type any"},
       {"for (x in [1]) { let x = 2; }", "Line 1, column 22: Redeclaration of 'x' in the same scope"},
       // The body of a for loop has its own scope below the header's.
       {"for (let i = 0; i < 3; i++) { let i = \"s\"; }", ""},
@@ -109,20 +113,26 @@ TEST(Statements, BreakContinueAndReturn) {
       {"func f() { for (x in [1]) { if (x > 0) { continue; } } }", ""},
       {"return 1;", "Line 1, column 8: return outside of a function"},
       {"func f(): int { return; }", "Incompatible return type: expected int but got void"},
-      {"func f(): int { return \"s\"; }", "Line 1, column 24: Incompatible return type: expected int but got string"},
+      {"func f(): int { return \"s\"; }",
+       "Line 1, column 24: Incompatible return type: expected int but got string"},
       {"func f(): float { return 1; }\nfunc g() { return \"any\"; }\nfunc h() { return; }", ""},
-      {"class A { constructor() { return 1; } }", "Line 1, column 34: Incompatible return type: expected void but got int"},
+      {"class A { constructor() { return 1; } }",
+       "Line 1, column 34: Incompatible return type: expected void but got int"},
   });
 }
 
 TEST(Statements, SwitchAndTry) {
   expect_semantics({
-      {"switch (1) { case \"a\": print(1); }", "Line 1, column 19: Incompatible case type: switch is int but case is string"},
+      {"switch (1) { case \"a\": print(1); }",
+       "Line 1, column 19: Incompatible case type: switch is int but case is string"},
       // Cases may be wider or narrower than the value.
-      {"switch (1) { case 1.5: print(1); default: print(2); }\nlet f = 1.5;\nswitch (f) { case 1: print(1); }", ""},
+      {"switch (1) { case 1.5: print(1); default: print(2); }\nlet f = 1.5;\nswitch (f) { case 1: print(1); "
+       "}",
+       ""},
       {"let a: any = 1;\nswitch (a) { case \"x\": print(1); case 2: print(2); }", ""},
       {"switch (1) { case 1: let x = 1; case 2: let x = \"s\"; }", ""},
-      {"try { let x = 1; } catch (e) { let e = 2; }", "Line 1, column 36: Redeclaration of 'e' in the same scope"},
+      {"try { let x = 1; } catch (e) { let e = 2; }",
+       "Line 1, column 36: Redeclaration of 'e' in the same scope"},
       {"try { let x = 1; } catch (e) { print(e); e = 1; } finally { let x = 2; }", ""},
   });
 }
@@ -140,19 +150,24 @@ TEST(Statements, FunctionAndClassScopes) {
 
 TEST(Statements, FieldsInClassBodies) {
   expect_semantics({
-      {"class A { let n: int = \"s\"; }", "Line 1, column 15: Cannot initialize field 'n' of type int with string"},
+      {"class A { let n: int = \"s\"; }",
+       "Line 1, column 15: Cannot initialize field 'n' of type int with string"},
       {"class A { let xs: list<int> = []; let m: dict<string, A> = {}; let a: A = null; }", ""},
       // An initialiser may read another field by its bare name.
       {"class A { let a: int = 1; let b: string = a; }",
        "Line 1, column 31: Cannot initialize field 'b' of type string with int"},
       // A subclass that declares a field again: the bare name keeps the base's type, while a
       // member access through `this` finds the subclass's own declaration.
-      {"class A { let v: int = 0; }\nclass B extends A { let v: string = \"s\"; func m() { let k: int = v; } }", ""},
-      {"class A { let v: int = 0; }\nclass B extends A { let v: string = \"s\"; func m() { let k: int = this.v; } }",
+      {"class A { let v: int = 0; }\nclass B extends A { let v: string = \"s\"; func m() { let k: int = v; } "
+       "}",
+       ""},
+      {"class A { let v: int = 0; }\nclass B extends A { let v: string = \"s\"; func m() { let k: int = "
+       "this.v; } }",
        "Line 2, column 57: Cannot initialize 'k' of type int with string"},
       // Constant fields cannot be assigned, not even in the constructor.
       {"class A { const c: int = 1; constructor() { this.c = 2; } }", "Cannot assign to const field: 'c'"},
-      {"class A { const c: int = 1; constructor() { c = 2; } }", "Line 1, column 45: Cannot assign to const variable: 'c'"},
+      {"class A { const c: int = 1; constructor() { c = 2; } }",
+       "Line 1, column 45: Cannot assign to const variable: 'c'"},
   });
 }
 
@@ -169,8 +184,10 @@ TEST(Statements, AssignmentTargets) {
       {"let xs = [1];\nxs[\"0\"] = 1;", "Line 2, column 4: List index must be int, not string"},
       {"let xs = [1];\nxs[0] = \"s\";", "Line 2, column 1: Cannot assign string to a list of int"},
       {"let xs = [1.5];\nxs[0] = 1;\nlet m: dict<string, float> = {};\nm[\"k\"] = 2;", ""},
-      {"let m = {\"a\": 1};\nm[1] = 1;", "Line 2, column 3: Incompatible dictionary key type: expected string but got int"},
-      {"let m = {\"a\": 1};\nm[\"b\"] = true;", "Line 2, column 1: Cannot assign bool to dictionary with values of int"},
+      {"let m = {\"a\": 1};\nm[1] = 1;",
+       "Line 2, column 3: Incompatible dictionary key type: expected string but got int"},
+      {"let m = {\"a\": 1};\nm[\"b\"] = true;",
+       "Line 2, column 1: Cannot assign bool to dictionary with values of int"},
       // An empty literal takes the type of the element it is stored into.
       {"let grid: list<list<int>> = [[1]];\ngrid[0] = [];", ""},
       // A variable that shares a function's name can still be assigned.
