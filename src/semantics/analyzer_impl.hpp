@@ -2,6 +2,8 @@
 // operation. Each group of rules lives in its own file, named after the feature it checks:
 //
 //   analyzer.cpp            analyze_program: registration, base and cycle checks, statement pass
+//   scope.cpp               Scope: declare, resolve_scope, lookup, assign
+//   inheritance_index.hpp   nearest and most distant declarations of a name along a class chain
 //   builtin_table.cpp       the 25 built-in functions of the function table
 //   class_registry.cpp      _is_subclass, _is_assignable, _class_field, _class_method
 //   type_refs.cpp           to_type
@@ -14,6 +16,8 @@
 //   operators.cpp           unary operators and infer_binop
 //   calls.cpp               calls of names, constructors, methods; validate_call
 //   builtin_functions.cpp   the rules of built-in functions with argument rules of their own
+//   argument_tests.hpp      the exact and the fit test of built-in arguments
+//   member_methods.cpp      messages shared by the built-in member methods
 //   string_methods.cpp, list_methods.cpp, dict_methods.cpp   the built-in member methods
 #pragma once
 
