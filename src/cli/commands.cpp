@@ -23,12 +23,12 @@ std::string_view label_of(const std::string& canonical_target) {
 }
 
 // Steps shared by both commands: existence check, target, reading, building, printing the text.
-std::string build_and_show(const std::string& input_path, bool show_python, const std::string& canonical_target) {
+std::string build_and_show(const std::string& input_path, bool show_python, std::string_view target) {
   std::error_code error;
   if (std::filesystem::status(input_path, error).type() == std::filesystem::file_type::not_found) {
     throw MissingFileError("File does not exist: " + input_path);
   }
-  const std::string canonical = normalize_target(canonical_target);
+  const std::string canonical = normalize_target(target);
   std::string source;
   {
     Stage stage("read_source('" + input_path + "')");
@@ -60,7 +60,7 @@ std::optional<std::string> compile_file(const std::string& input_file, const std
   const std::string input_path = normalize_path_text(input_file);
   Stage stage("compile_file('" + input_path + "', target " + std::string(target) + ")");
   // The existence check comes before the target check, so the target is normalised afterwards.
-  const std::string generated = build_and_show(input_path, show_python, std::string(target));
+  const std::string generated = build_and_show(input_path, show_python, target);
   if (save_output) {
     const std::string final_output = write_output_file(generated, input_path, output_file, normalize_target(target));
     print("\nGenerated file: " + final_output + "\n");
@@ -74,7 +74,7 @@ void run_file(const std::string& input_file, const std::optional<std::string>& o
               bool save_output, std::string_view target) {
   const std::string input_path = normalize_path_text(input_file);
   Stage stage("run_file('" + input_path + "', target " + std::string(target) + ")");
-  const std::string generated = build_and_show(input_path, show_python, std::string(target));
+  const std::string generated = build_and_show(input_path, show_python, target);
   print("\n=== Execution ===\n");
   execute_program(generated, input_path, output_file, save_output, normalize_target(target));
 }
