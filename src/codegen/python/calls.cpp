@@ -121,7 +121,7 @@ bool Generator::builtin_call(const ast::FuncCall& node, std::string_view name, s
     return args;
   };
   if (name == "type_of") {
-    out += "__tavro_type_of(" + join_args(arguments()) + ")";
+    out += (in_class_ ? "_tavro_type_of(" : "__tavro_type_of(") + join_args(arguments()) + ")";
   } else if (is_one_of(name, {"abs", "int", "max", "min", "pow", "str", "bool", "float", "input",
                               "round"})) {
     out += std::string(name) + "(" + join_args(arguments()) + ")";

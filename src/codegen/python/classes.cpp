@@ -129,6 +129,8 @@ void Generator::class_declaration(const ast::ClassDecl& node) {
   out_.line("class " + py_name(node.name) +
             (node.base_class ? "(" + py_name(*node.base_class) + ")" : std::string()) + ":");
   Indented deeper(out_);
+  const bool outer_in_class = in_class_;
+  in_class_ = true;
   bool first = true;
   const auto next_member = [&] {
     if (!first) out_.blank_line();
@@ -147,6 +149,7 @@ void Generator::class_declaration(const ast::ClassDecl& node) {
     statement(method);
   }
   if (first) out_.line("pass");
+  in_class_ = outer_in_class;
 }
 
 }  // namespace tavro::codegen::python

@@ -85,6 +85,8 @@ class Generator {
   Emitter& out_;
   const ClassTable* classes_;
   ContinueLines continue_lines_;
+  // Inside a class body, where Python mangles names that begin with two underscores.
+  bool in_class_ = false;
 };
 
 // The parameter list of a function ("a, b") or of a method ("self, a, b").
@@ -104,7 +106,9 @@ void string_literal_text(std::string_view text, std::string& out);
 
 // prelude.cpp
 std::set<std::string> collect_called_names(const std::vector<ast::Node*>& statements);
-std::vector<std::string> prelude_texts(const std::set<std::string>& called);
+// True when a class body calls type_of: the prelude then also binds the helper's alias.
+bool calls_type_of_in_class(const std::vector<ast::Node*>& statements);
+std::vector<std::string> prelude_texts(const std::set<std::string>& called, bool type_of_in_class);
 
 // The TranspileError for a node that has no Python form.
 [[noreturn]] void unsupported(const ast::Node& node);

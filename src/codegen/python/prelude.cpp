@@ -50,7 +50,20 @@ std::set<std::string> collect_called_names(const std::vector<ast::Node*>& statem
   return called;
 }
 
-std::vector<std::string> prelude_texts(const std::set<std::string>& called) {
+bool calls_type_of_in_class(const std::vector<ast::Node*>& statements) {
+  bool found = false;
+  for (ast::Node* statement : statements) {
+    if (statement == nullptr || !statement->is<ast::ClassDecl>()) continue;
+    ast::walk(statement, [&](ast::Node* node) {
+      const auto* call = node->as<ast::FuncCall>();
+      const auto* callee = call != nullptr && call->func != nullptr ? call->func->as<ast::Var>() : nullptr;
+      found = found || (callee != nullptr && callee->name == "type_of");
+    });
+  }
+  return found;
+}
+
+std::vector<std::string> prelude_texts(const std::set<std::string>& called, bool type_of_in_class) {
   std::vector<std::string> texts;
   if (calls_any(called, {"cos", "log", "sin", "tan", "ceil", "sqrt", "floor"})) {
     texts.emplace_back("import math");
@@ -59,7 +72,12 @@ std::vector<std::string> prelude_texts(const std::set<std::string>& called) {
   if (calls_any(called, {"now", "date", "today", "datetime"})) {
     texts.emplace_back("import datetime as _tavro_datetime");
   }
-  if (calls_any(called, {"type_of"})) texts.emplace_back(kTypeOfHelper);
+  if (calls_any(called, {"type_of"})) {
+    texts.emplace_back(kTypeOfHelper);
+    // Python mangles a name that begins with two underscores when it stands inside a class
+    // body, so a method cannot reach the helper by its own name; methods call this alias.
+    if (type_of_in_class) texts.back() += "\n_tavro_type_of = __tavro_type_of";
+  }
   return texts;
 }
 

@@ -18,6 +18,7 @@ def __tavro_type_of(value):
     if type(value).__name__ == "datetime":
         return "datetime"
     return type(value).__name__
+_tavro_type_of = __tavro_type_of
 
 class Empty:
     pass
@@ -37,6 +38,9 @@ class Shape:
 
     def twice(self):
         return ((self.describe() + '; ') + self.describe())
+
+    def kind(self):
+        return _tavro_type_of(self.sides)
 class Square(Shape):
     def __init__(self, *__tavro_args):
         super().__init__(*__tavro_args)
@@ -96,6 +100,7 @@ def main():
     print(s.describe())
     print(s.area())
     print(s.twice())
+    print(s.kind())
     c = Circle(2.5)
     print(c.describe())
     print(c.radius)
