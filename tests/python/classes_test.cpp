@@ -15,8 +15,8 @@ TEST(PythonClasses, InitialiserFieldLinesPassAndMethods) {
   auto* counter = t.class_decl(
       "Counter", std::nullopt, {t.field("count", t.integer("0")), t.field("label")},
       t.constructor(Trees::params({"start"}), {t.assign(t.var("count", true), t.var("start"))}),
-      {t.method_decl("tick", {}, {t.compound(t.var("count", true), "+", t.integer("1")),
-                                  t.ret(t.var("count", true))}),
+      {t.method_decl("tick", {},
+                     {t.compound(t.var("count", true), "+", t.integer("1")), t.ret(t.var("count", true))}),
        t.method_decl("noop", Trees::params({"a", "b"}), {})});
   auto* empty = t.class_decl("Empty", std::nullopt, {}, nullptr, {});
   auto* bare_ctor = t.class_decl("Bare", std::nullopt, {}, t.constructor({}, {}), {});
@@ -49,37 +49,31 @@ TEST(PythonClasses, InitialiserFieldLinesPassAndMethods) {
 TEST(PythonClasses, DerivedInstancesHaveTheirBaseFields) {
   Trees t;
   // class Animal { let name: string; let legs: int = 4; constructor(n) { name = n; } }
-  auto* animal = t.class_decl(
-      "Animal", std::nullopt, {t.field("name"), t.field("legs", t.integer("4"))},
-      t.constructor(Trees::params({"n"}), {t.assign(t.var("name", true), t.var("n"))}),
-      {t.method_decl("describe", {}, {t.ret(t.binary(t.call("str", {t.var("name", true)}), "+",
-                                                      t.call("str", {t.var("legs", true)})))})});
+  auto* animal =
+      t.class_decl("Animal", std::nullopt, {t.field("name"), t.field("legs", t.integer("4"))},
+                   t.constructor(Trees::params({"n"}), {t.assign(t.var("name", true), t.var("n"))}),
+                   {t.method_decl("describe", {},
+                                  {t.ret(t.binary(t.call("str", {t.var("name", true)}), "+",
+                                                  t.call("str", {t.var("legs", true)})))})});
   // class Dog extends Animal { let tricks: int = 2; }   (no constructor: Dog("rex"))
   auto* dog = t.class_decl("Dog", "Animal", {t.field("tricks", t.integer("2"))}, nullptr, {});
   // class Bird extends Animal { let wings: int = 2; constructor() { legs = 2; } }
   auto* bird = t.class_decl("Bird", "Animal", {t.field("wings", t.integer("2"))},
-                            t.constructor({}, {t.assign(t.var("legs", true), t.integer("2"))}),
-                            {});
+                            t.constructor({}, {t.assign(t.var("legs", true), t.integer("2"))}), {});
   // class Base0 { let id: int = 7; constructor() { print("base"); } }  class Kid extends Base0 {
   // constructor(x) { print(id + x); } }
   auto* base0 = t.class_decl("Base0", std::nullopt, {t.field("id", t.integer("7"))},
                              t.constructor({}, {t.print(t.text("base"))}), {});
   auto* kid = t.class_decl(
       "Kid", "Base0", {},
-      t.constructor(Trees::params({"x"}),
-                    {t.print(t.binary(t.var("id", true), "+", t.var("x")))}),
-      {});
+      t.constructor(Trees::params({"x"}), {t.print(t.binary(t.var("id", true), "+", t.var("x")))}), {});
   auto* pup = t.class_decl("Pup", "Dog", {}, nullptr, {});
-  auto* main = t.func(
-      "main", {},
-      {t.let("d", t.call("Dog", {t.text("rex")})),
-       t.print(t.method(t.var("d"), "describe")),
-       t.print(t.member(t.var("d"), "tricks")),
-       t.let("b", t.call("Bird")),
-       t.print(t.method(t.var("b"), "describe")),
-       t.print(t.member(t.var("b"), "wings")),
-       t.expr_stmt(t.call("Kid", {t.integer("1")})),
-       t.print(t.member(t.call("Pup", {t.text("tiny")}), "legs"))});
+  auto* main = t.func("main", {},
+                      {t.let("d", t.call("Dog", {t.text("rex")})), t.print(t.method(t.var("d"), "describe")),
+                       t.print(t.member(t.var("d"), "tricks")), t.let("b", t.call("Bird")),
+                       t.print(t.method(t.var("b"), "describe")), t.print(t.member(t.var("b"), "wings")),
+                       t.expr_stmt(t.call("Kid", {t.integer("1")})),
+                       t.print(t.member(t.call("Pup", {t.text("tiny")}), "legs"))});
   const std::string text = py::transpile(*t.program({animal, dog, bird, base0, kid, pup, main}));
   EXPECT_NE(text.find("class Dog(Animal):\n"
                       "    def __init__(self, *__tavro_args):\n"

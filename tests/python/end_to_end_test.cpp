@@ -47,7 +47,8 @@ TEST(PythonEndToEnd, CompileShowsAndSavesTheSameText) {
   const auto source = dir.write("prog.tavro", "func main() { print(\"hi\"); }\n");
   const std::string text = "def main():\n    print('hi')\n\nif __name__ == \"__main__\":\n    main()";
   const std::string out_path = (dir.path() / "out" / "prog.py").string();
-  const ToolResult shown = run_tavro({"compile", source.string(), "--show-python", "--save", "--out", out_path});
+  const ToolResult shown =
+      run_tavro({"compile", source.string(), "--show-python", "--save", "--out", out_path});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_NE(shown.out.find(text), std::string::npos) << shown.out;
   EXPECT_EQ(read_file(out_path), text);
@@ -57,12 +58,13 @@ TEST(PythonEndToEnd, CompileShowsAndSavesTheSameText) {
 // run fails too, after printing what the program printed before the failure.
 TEST(PythonEndToEnd, RuntimeFailureOfTheGeneratedProgram) {
   TempDir dir;
-  const auto source = dir.write("fail.tavro", "print(\"before\");\nlet xs: list<int> = [];\nprint(xs.first());\n");
+  const auto source =
+      dir.write("fail.tavro", "print(\"before\");\nlet xs: list<int> = [];\nprint(xs.first());\n");
   const ToolResult in_process = run_tavro({"run", source.string()});
   EXPECT_NE(in_process.status, 0);
   EXPECT_EQ(execution_output(in_process.out), "before\n");
-  const ToolResult child = run_tavro({"run", source.string(), "--save", "--out",
-                                      (dir.path() / "fail.py").string()});
+  const ToolResult child =
+      run_tavro({"run", source.string(), "--save", "--out", (dir.path() / "fail.py").string()});
   EXPECT_EQ(child.status, 1);
   EXPECT_EQ(execution_output(child.out), "before\n");
 }

@@ -16,7 +16,9 @@ using tavro::testing::Trees;
 
 namespace {
 
-std::string python_of(const std::string& source) { return tavro::cli::build_code(source, std::nullopt, "python"); }
+std::string python_of(const std::string& source) {
+  return tavro::cli::build_code(source, std::nullopt, "python");
+}
 
 std::string error_of(const ast::Node* node) {
   try {
@@ -32,8 +34,7 @@ std::string error_of(const ast::Node* node) {
 TEST(PythonProgram, EmptyProgramAndMainGuard) {
   EXPECT_EQ(python_of(""), "");
   EXPECT_EQ(python_of("class C { func main() {} }"), "class C:\n    def main(self):\n        pass");
-  EXPECT_EQ(python_of("func main() {}"),
-            "def main():\n    pass\n\nif __name__ == \"__main__\":\n    main()");
+  EXPECT_EQ(python_of("func main() {}"), "def main():\n    pass\n\nif __name__ == \"__main__\":\n    main()");
 }
 
 TEST(PythonProgram, PreludeFollowsTheCalledNamesWherePresentInTheTree) {
@@ -41,8 +42,9 @@ TEST(PythonProgram, PreludeFollowsTheCalledNamesWherePresentInTheTree) {
   const std::string elif_only = python_of("if (false) {} else if (sqrt(4) > 1) { print(1); }");
   EXPECT_TRUE(elif_only.starts_with("import math\n\nif False:\n")) << elif_only;
   const std::string three = python_of("print(floor(1.5)); print(today()); print(type_of(1));");
-  EXPECT_TRUE(three.starts_with("import math\n\nimport datetime as _tavro_datetime\n\n"
-                                "def __tavro_type_of(value):\n"))
+  EXPECT_TRUE(
+      three.starts_with("import math\n\nimport datetime as _tavro_datetime\n\n"
+                        "def __tavro_type_of(value):\n"))
       << three;
   EXPECT_NE(three.find("    return type(value).__name__\n\nprint(math.floor(1.5))"), std::string::npos);
   // A method called by name on an object contributes nothing.
@@ -53,8 +55,7 @@ TEST(PythonProgram, PreludeFollowsTheCalledNamesWherePresentInTheTree) {
 TEST(PythonProgram, SwitchCounterStartsAgainForEveryProgram) {
   const std::string source = "switch (1) { default: print(1); } switch (2) {}";
   const std::string first = python_of(source);
-  EXPECT_EQ(first,
-            "__tavro_switch_0 = 1\nif True:\n    print(1)\n__tavro_switch_1 = 2\npass");
+  EXPECT_EQ(first, "__tavro_switch_0 = 1\nif True:\n    print(1)\n__tavro_switch_1 = 2\npass");
   EXPECT_EQ(python_of(source), first);
 
   // Outside a program the numbering goes on from where it stopped.
@@ -130,10 +131,13 @@ TEST(PythonProgram, ClassMethodNamedLikeATableEntry) {
 TEST(PythonProgram, RepeatingFormsEvaluateCallsOnceAndStayLinear) {
   std::string nested = "0";
   for (int i = 0; i < 40; ++i) nested = "xs().indexOf(" + nested + ")";
-  const std::string source = "let n = 0;\nfunc xs(): list<int> { n += 1; return [0, 3]; }\n"
-                             "print(" + nested + ");\nprint(n);\nprint(str(xs().indexOf(3)).to_bool());\n"
-                             "let d: dict<string, int> = {\"a\": 1};\nd.remove(\"a\");\nprint(d);\n"
-                             "print(\" yes \".to_bool());\nprint(n);\n";
+  const std::string source =
+      "let n = 0;\nfunc xs(): list<int> { n += 1; return [0, 3]; }\n"
+      "print(" +
+      nested +
+      ");\nprint(n);\nprint(str(xs().indexOf(3)).to_bool());\n"
+      "let d: dict<string, int> = {\"a\": 1};\nd.remove(\"a\");\nprint(d);\n"
+      "print(\" yes \".to_bool());\nprint(n);\n";
   const std::string text = python_of(source);
   EXPECT_LT(text.size(), 400 * 40u);  // about 200 characters a level; doubling would be 2^40
   const auto run = run_python_text(text);

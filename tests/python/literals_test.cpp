@@ -36,9 +36,19 @@ std::string code_point_list(const std::u32string& text) {
 // (also given as code points, so the check does not rely on our escaping).
 TEST(PythonLiterals, StringsAreWrittenAsPythonReprWritesThem) {
   std::vector<std::u32string> cases = {
-      U"", U"plain", U"it's", U"say \"hi\"", U"both ' and \"", U"back\\slash", U"\t\n\r",
-      U"\x01\x1f\x7f", U"caf\u00e9 \u65e5\u672c \U0001F600", U"\u00a0\u00ad\u200b\u2028\u2029\ufeff",
-      U"\u0378\U000E0001\U000F0000\U0010FFFF\uE000", U"\u3000 \u1680", U"\u0300\u0345 \u0e31",
+      U"",
+      U"plain",
+      U"it's",
+      U"say \"hi\"",
+      U"both ' and \"",
+      U"back\\slash",
+      U"\t\n\r",
+      U"\x01\x1f\x7f",
+      U"caf\u00e9 \u65e5\u672c \U0001F600",
+      U"\u00a0\u00ad\u200b\u2028\u2029\ufeff",
+      U"\u0378\U000E0001\U000F0000\U0010FFFF\uE000",
+      U"\u3000 \u1680",
+      U"\u0300\u0345 \u0e31",
   };
   // Every code point below U+0800, and a sample of the rest (surrogates included: "\ud800"
   // denotes a lone surrogate, which a Tavro string can hold).
@@ -69,8 +79,20 @@ TEST(PythonLiterals, StringsAreWrittenAsPythonReprWritesThem) {
 }
 
 TEST(PythonLiterals, FloatsAreTheShortestRoundTripTextThatReprWrites) {
-  std::vector<double> values = {0.0, 1.0, 2.0, 0.1, 0.0001, 0.00001, 1e15, 1e16, 1.5e16, 1.2345e-05,
-                                123.456, 5e-324, 1.7976931348623157e308, 9999999999999998.0};
+  std::vector<double> values = {0.0,
+                                1.0,
+                                2.0,
+                                0.1,
+                                0.0001,
+                                0.00001,
+                                1e15,
+                                1e16,
+                                1.5e16,
+                                1.2345e-05,
+                                123.456,
+                                5e-324,
+                                1.7976931348623157e308,
+                                9999999999999998.0};
   std::mt19937_64 random(20261216);
   for (int i = 0; i < 2000; ++i) {
     std::uint64_t bits = random();

@@ -18,8 +18,7 @@ inline std::string find_on_path(const std::string& name) {
   std::string_view dirs = path == nullptr ? "" : path;
   while (!dirs.empty()) {
     const auto colon = dirs.find(':');
-    const std::filesystem::path candidate =
-        std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
+    const std::filesystem::path candidate = std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
     if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     if (colon == std::string_view::npos) break;
     dirs.remove_prefix(colon + 1);

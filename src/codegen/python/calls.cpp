@@ -122,8 +122,7 @@ bool Generator::builtin_call(const ast::FuncCall& node, std::string_view name, s
   };
   if (name == "type_of") {
     out += (in_class_ ? "_tavro_type_of(" : "__tavro_type_of(") + join_args(arguments()) + ")";
-  } else if (is_one_of(name, {"abs", "int", "max", "min", "pow", "str", "bool", "float", "input",
-                              "round"})) {
+  } else if (is_one_of(name, {"abs", "int", "max", "min", "pow", "str", "bool", "float", "input", "round"})) {
     out += std::string(name) + "(" + join_args(arguments()) + ")";
   } else if (is_one_of(name, {"ceil", "floor", "cos", "sin", "tan", "sqrt", "log"})) {
     out += "math." + std::string(name) + "(" + join_args(arguments()) + ")";
@@ -148,8 +147,7 @@ bool Generator::builtin_call(const ast::FuncCall& node, std::string_view name, s
   return true;
 }
 
-void Generator::member_call(const ast::FuncCall& node, const ast::MemberAccess& callee,
-                            std::string& out) {
+void Generator::member_call(const ast::FuncCall& node, const ast::MemberAccess& callee, std::string& out) {
   const std::string& m = callee.member;
   const std::string obj = expression(callee.obj);
   std::vector<std::string> args;
@@ -214,16 +212,14 @@ void Generator::member_call(const ast::FuncCall& node, const ast::MemberAccess& 
     // Strings and lists.
   } else if (m == "indexOf") {
     require_some(args, m);
-    repeating_form(
-        "({0}.find({1}) if isinstance({0}, str) else ({0}.index({1}) if {1} in {0} else -1))",
-        {receiver(), first_arg()}, out);
+    repeating_form("({0}.find({1}) if isinstance({0}, str) else ({0}.index({1}) if {1} in {0} else -1))",
+                   {receiver(), first_arg()}, out);
   } else if (m == "contains") {
     require_count(args, 1, "contains expects one argument");
     out += "(" + a(0) + " in " + obj + ")";
     // Lists.
   } else if (m == "sort" || m == "reverse") {
-    repeating_form(m == "sort" ? "({0}.sort() or {0})" : "({0}.reverse() or {0})", {receiver()},
-                   out);
+    repeating_form(m == "sort" ? "({0}.sort() or {0})" : "({0}.reverse() or {0})", {receiver()}, out);
   } else if (m == "insert") {
     require_count(args, 2, "insert expects two arguments: index and value");
     out += obj + ".insert(" + a(0) + ", " + a(1) + ")";

@@ -27,8 +27,8 @@ ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 // Numbers of the generator's own temporaries. Both live between calls and are set to zero at the
 // start of every program, so a program's text never depends on what was generated before it.
 struct Counters {
-  int switch_temps = 0;      // __tavro_switch_{n}
-  int argument_temps = 0;    // __tavro_arg_{n}, see calls.cpp
+  int switch_temps = 0;    // __tavro_switch_{n}
+  int argument_temps = 0;  // __tavro_arg_{n}, see calls.cpp
 };
 Counters& counters();
 

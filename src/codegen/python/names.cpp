@@ -6,15 +6,14 @@ const shared::ReservedNames& python_reserved_names() {
   static const shared::ReservedNames table{
       // Keywords, from The Python Language Reference, section 2.3.1 "Keywords" (Python 3.9 to
       // 3.12). Soft keywords (match, case, type, _) stay usable as names and are not listed.
-      "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue",
-      "def", "del", "elif", "else", "except", "finally", "for", "from", "global", "if", "import",
-      "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try", "while",
-      "with", "yield",
+      "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue", "def",
+      "del", "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in", "is",
+      "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with", "yield",
       // Names that the generated text itself refers to; a program name equal to one of them would
       // hide it. The built-in functions are those of The Python Standard Library, "Built-in
       // Functions", that the call forms and the type-of helper write.
-      "self", "math", "random", "super", "Exception", "abs", "bool", "dict", "float", "input",
-      "int", "isinstance", "len", "list", "max", "min", "pow", "print", "round", "str", "type",
+      "self", "math", "random", "super", "Exception", "abs", "bool", "dict", "float", "input", "int",
+      "isinstance", "len", "list", "max", "min", "pow", "print", "round", "str", "type",
       // Special attributes and methods that the generated text defines or reads (The Python
       // Language Reference, 3.3 "Special method names", and the module attribute __name__).
       "__init__", "__name__", "__setitem__"};

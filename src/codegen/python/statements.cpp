@@ -1,6 +1,6 @@
 // Statement forms, and the lowering of switch, do-while and C-style for into Python.
-#include "codegen/python/names.hpp"
 #include "codegen/python/generator.hpp"
+#include "codegen/python/names.hpp"
 #include "codegen/transpile_error.hpp"
 
 namespace tavro::codegen::python {
@@ -59,8 +59,7 @@ void Generator::function(std::string_view header, const std::vector<ast::Param>&
   loop_body(body, {});
 }
 
-void Generator::global_line(const std::vector<ast::Param>& params,
-                            const std::vector<ast::Node*>& body) {
+void Generator::global_line(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body) {
   const std::vector<std::string> names = assigned_globals(params, body);
   if (names.empty()) return;
   std::string text = "global ";
@@ -113,14 +112,12 @@ void Generator::statement(const ast::Node* node) {
     }
     case ast::NodeKind::FuncDecl: {
       const auto& s = *node->as<ast::FuncDecl>();
-      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false) + "):", s.params,
-               s.body);
+      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false) + "):", s.params, s.body);
       return;
     }
     case ast::NodeKind::MethodDecl: {
       const auto& s = *node->as<ast::MethodDecl>();
-      function("def " + py_name(s.name) + "(" + parameter_list(s.params, true) + "):", s.params,
-               s.body);
+      function("def " + py_name(s.name) + "(" + parameter_list(s.params, true) + "):", s.params, s.body);
       return;
     }
     case ast::NodeKind::ConstructorDecl: {

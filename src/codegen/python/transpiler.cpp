@@ -21,7 +21,8 @@ std::string program_text(const std::vector<ast::Node*>& statements) {
   std::string body = out.take();
 
   std::string text;
-  for (const std::string& piece : prelude_texts(collect_called_names(statements), calls_type_of_in_class(statements))) {
+  for (const std::string& piece :
+       prelude_texts(collect_called_names(statements), calls_type_of_in_class(statements))) {
     text += piece;
     text += "\n\n";
   }

@@ -21,8 +21,8 @@ std::string float_literal_text(double value) {
 
   // Shortest round-trip digits in scientific form: "d[.ddd]e[+-]XX".
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
   const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e_pos = scientific.find('e');
   std::string digits;
