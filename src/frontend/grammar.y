@@ -169,11 +169,11 @@ named_type
   ;
 
 list_type
-  : LIST LESSTHAN type MORETHAN                { BUILD($$, list_type($3)); }
+  : LIST LESSTHAN type MORETHAN                { ctx.close_level($2); BUILD($$, list_type($3)); }
   ;
 
 dict_type
-  : DICT LESSTHAN type COMMA type MORETHAN     { BUILD($$, dict_type($3, $5)); }
+  : DICT LESSTHAN type COMMA type MORETHAN     { ctx.close_level($2); BUILD($$, dict_type($3, $5)); }
   ;
 
 /* ---------------------------------------------------------------- functions and classes */

@@ -130,8 +130,10 @@ int Lexer::unreadable_at(const char* at, int line, int column, const char* reaso
   std::size_t offset = 0;
   std::string_view rest(at, static_cast<std::size_t>(end_ - at));
   char32_t cp = next_code_point(rest, offset);
+  // A byte that is not UTF-8 decodes as U+FFFD; it is named, not shown.
+  bool replacement = cp == 0xFFFD && rest.substr(0, 3) != "\xEF\xBF\xBD";
   std::string shown;
-  if (is_printable(cp)) {
+  if (is_printable(cp) && !replacement) {
     append_utf8(shown, cp);
   } else {
     char buffer[16];
@@ -381,6 +383,9 @@ int Lexer::next(Value& value) {
       return open_level(kind, value);
     case TOK_MINUS:
       return ends_operand(previous) ? kind : open_level(kind, value);
+    case TOK_LESSTHAN:
+      // The "<" of `list<T>` and `dict<K, V>` opens a level of type nesting.
+      return previous == TOK_LIST || previous == TOK_DICT ? open_level(kind, value) : kind;
     default:
       return kind;
   }

@@ -1,6 +1,8 @@
 #include "frontend/literals.hpp"
 
 #include <charconv>
+#include <limits>
+#include <system_error>
 
 namespace tavro::frontend::detail {
 
@@ -33,7 +35,13 @@ ast::LiteralValue number_value(std::string_view text) {
   if (text.find('.') != std::string_view::npos) {
     double value = 0.0;
     // from_chars rounds to the nearest double; the lexer only admits digits '.' digits.
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+      // from_chars leaves `value` alone here. The nearest double of a literal beyond the largest
+      // one is infinity; of one too close to zero for the smallest, zero.
+      const bool has_whole_part = text.find_first_not_of('0') < text.find('.');
+      value = has_whole_part ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return value;
   }
   std::size_t first = text.find_first_not_of('0');

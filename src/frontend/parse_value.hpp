@@ -19,8 +19,8 @@ struct Value {
   int length;
   int line;
   int column;
-  // Tokens: whether the lexer counted this token as opening a nesting level (prefix operators and
-  // `?`), so that the rule that consumes it closes that level again.
+  // Tokens: whether the lexer counted this token as opening a nesting level (prefix operators, `?`
+  // and the `<` of a list or dict type), so that the rule that consumes it closes that level again.
   bool opens_level;
   // Rule results: a built node, or a list or pair owned by the builder.
   ast::Node* node;

@@ -11,7 +11,7 @@ namespace tavro::frontend {
 
 // The deepest syntax tree the front end builds, counted in node levels from the Program down
 // (interpolated expressions included). Later stages recurse over the tree and rely on this bound.
-// Source nesting (brackets, braces, prefix operators, `?`) is held to the same number of open
+// Source nesting (brackets, braces, prefix operators, `?`, type arguments) is held to the same number of open
 // levels, which also keeps the parser's own stack small. Beyond either, parsing reports
 // "Nesting too deep" as a syntax issue.
 constexpr int kMaxNestingDepth = 500;

@@ -187,6 +187,9 @@ TEST(Nesting, HundredThousandLevelsGiveOneIssueWhereTheBoundIsCrossed) {
   EXPECT_EQ(nesting_issue("let x = " + repeat("- ", n) + "1;"), "1:1009" + kTooDeep);
   EXPECT_EQ(nesting_issue("let x = " + repeat("!", n) + "b;"), "1:509" + kTooDeep);
   EXPECT_EQ(nesting_issue("let x = " + repeat("[", n) + repeat("]", n) + ";"), "1:509" + kTooDeep);
+  // Type arguments: the 501st "<".
+  EXPECT_EQ(nesting_issue("let x: " + repeat("list<", n) + "int" + repeat(">", n) + " = 1;"),
+            "1:2512" + kTooDeep);
   // Blocks, one per line: the function's brace is the first level.
   EXPECT_EQ(nesting_issue("func main() {\n" + repeat("if (x) {\n", n) + repeat("}\n", n) + "}\n"),
             "501:4" + kTooDeep);
