@@ -371,7 +371,7 @@ int Lexer::next(Value& value) {
     case TOK_LPAR:
     case TOK_LBRACE:
     case TOK_LSQB:
-      return open_level(kind, value) == kind ? kind : TOK_TAVRO_YYerror;
+      return open_level(kind, value);
     case TOK_RPAR:
     case TOK_RBRACE:
     case TOK_RSQB:
