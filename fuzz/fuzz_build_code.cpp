@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/errors.hpp"
+#include "cli/failure_report.hpp"
 #include "cli/pipeline.hpp"
 #include "codegen/transpile_error.hpp"
 #include "frontend/syntax_errors.hpp"
@@ -56,6 +57,10 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 void build_for(std::string_view source, std::string_view target) {
+  // Each failure adds the stages it unwound through to a trail kept for the detailed report; the
+  // command line forgets it before each command, and so must every build here, or the trail grows
+  // with every failing input and libFuzzer takes the growth for a leak.
+  tavro::cli::clear_failure_trail();
   try {
     (void)tavro::cli::build_code(source, std::nullopt, target);
   } catch (const tavro::frontend::TavroSyntaxErrors&) {
