@@ -208,9 +208,15 @@ TEST(JavaScriptCalls, WrongArgumentCountsRaiseTheTableMessages) {
 TEST(JavaScriptLiterals, StringLiteralsDenoteExactlyTheirTextInNode) {
   // Each text goes through the generator and back out of node as UTF-16 code units.
   const std::vector<std::u32string> texts{
-      U"plain",        U"both \"quotes\" and 'single' \\ backslash", U"\t\n\r\x01\x1f\x7f",
-      U"\x80\x85\xa0\xad\xff", U"\u200b\u2028\u2029\ufeff\ue000\uffff", U"\U0001F600\U000E0001\U0010FFFF",
-      U"ünïcödé €",  U"\xd800 lone \xdfff surrogates", U"${not} `template`",
+      U"plain",
+      U"both \"quotes\" and 'single' \\ backslash",
+      U"\t\n\r\x01\x1f\x7f",
+      U"\x80\x85\xa0\xad\xff",
+      U"\u200b\u2028\u2029\ufeff\ue000\uffff",
+      U"\U0001F600\U000E0001\U0010FFFF",
+      U"ünïcödé €",
+      U"\xd800 lone \xdfff surrogates",
+      U"${not} `template`",
   };
   ast::Arena arena;
   std::string js;

@@ -253,8 +253,8 @@ bool Generator::member_call(std::string& out, const std::string& obj, const std:
   // Lists and dictionaries.
   else if (m == "clear") {
     out += with_repeated({obj}, [](const Texts& t) {
-      return "(Array.isArray(" + t[0] + ") ? (" + t[0] + ".length = 0) : (() => { for (const __k in " +
-             t[0] + ") { if (Object.prototype.hasOwnProperty.call(" + t[0] + ", __k)) delete " + t[0] +
+      return "(Array.isArray(" + t[0] + ") ? (" + t[0] + ".length = 0) : (() => { for (const __k in " + t[0] +
+             ") { if (Object.prototype.hasOwnProperty.call(" + t[0] + ", __k)) delete " + t[0] +
              "[__k]; } })())";
     });
   } else if (m == "remove") {

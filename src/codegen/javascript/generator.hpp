@@ -49,8 +49,7 @@ class Generator {
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
   // written, or null outside one (or inside a loop nested in it).
   void statement(Emitter& out, const ast::Node* node, int level, const std::string* update);
-  void block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
-             const std::string* update);
+  void block(Emitter& out, const std::vector<ast::Node*>& statements, int level, const std::string* update);
 
   // expressions.cpp: appends the text of an expression.
   void expression(std::string& out, const ast::Node* node);

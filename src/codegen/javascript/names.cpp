@@ -1,7 +1,8 @@
 // How program names are written in JavaScript text: the shared renaming scheme (see
 // codegen/shared/names.hpp) with JavaScript's reserved table.
-#include "codegen/javascript/generator.hpp"
 #include "codegen/shared/names.hpp"
+
+#include "codegen/javascript/generator.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -12,11 +13,11 @@ const shared::ReservedNames& javascript_reserved_names() {
       // Reserved words, from ECMAScript 2020 (ECMA-262, 11th edition), section 11.6.2 "Keywords
       // and Reserved Words", with the words reserved in strict mode code (class bodies are always
       // strict) and the literals null, true and false.
-      "await", "break", "case", "catch", "class", "const", "continue", "debugger", "default",
-      "delete", "do", "else", "enum", "export", "extends", "false", "finally", "for", "function",
-      "if", "import", "in", "instanceof", "new", "null", "return", "super", "switch", "this",
-      "throw", "true", "try", "typeof", "var", "void", "while", "with", "yield", "implements",
-      "interface", "let", "package", "private", "protected", "public", "static",
+      "await", "break", "case", "catch", "class", "const", "continue", "debugger", "default", "delete", "do",
+      "else", "enum", "export", "extends", "false", "finally", "for", "function", "if", "import", "in",
+      "instanceof", "new", "null", "return", "super", "switch", "this", "throw", "true", "try", "typeof",
+      "var", "void", "while", "with", "yield", "implements", "interface", "let", "package", "private",
+      "protected", "public", "static",
       // Names that strict mode code may not bind (section 12.1.1, "Static Semantics: Early
       // Errors"), and the global properties that a global `let` may not redeclare (section 18.1,
       // "Value Properties of the Global Object").
@@ -27,8 +28,7 @@ const shared::ReservedNames& javascript_reserved_names() {
       "require", "module", "exports", "__filename", "__dirname",
       // Global objects that the generated text and its helpers refer to (ECMA-262 section 18,
       // "The Global Object", and the Node.js globals "console", "process" and "Buffer").
-      "Array", "Boolean", "Date", "Math", "Number", "Object", "String", "console", "process",
-      "Buffer",
+      "Array", "Boolean", "Date", "Math", "Number", "Object", "String", "console", "process", "Buffer",
       // The accessor of an object's prototype (ECMA-262 Annex B.2.2.1): a field of this name
       // would replace the instance's prototype, and with it its methods.
       "__proto__",

@@ -27,7 +27,8 @@ const std::vector<std::string_view>& input_helper_lines() {
       R"(        if (buf[0] !== 13) chunks.push(buf[0]);)",
       R"(    })",
       R"(    return Buffer.from(chunks).toString("utf8");)",
-      R"(})"};
+      R"(})",
+  };
   return lines;
 }
 
@@ -37,7 +38,8 @@ const std::vector<std::string_view>& iter_helper_lines() {
       R"(function __tavro_iter(collection) {)",
       R"(    if (Array.isArray(collection)) return collection;)",
       R"(    return Object.keys(collection);)",
-      R"(})"};
+      R"(})",
+  };
   return lines;
 }
 
@@ -54,7 +56,8 @@ const std::vector<std::string_view>& type_of_helper_lines() {
       R"(    if (typeof value === "string") return "string";)",
       R"(    if (typeof value === "object") return "dict";)",
       R"(    return typeof value;)",
-      R"(})"};
+      R"(})",
+  };
   return lines;
 }
 
@@ -65,7 +68,8 @@ const std::vector<std::string_view>& len_helper_lines() {
       R"(function __tavro_len(value) {)",
       R"(    if (typeof value === "string" || Array.isArray(value)) return value.length;)",
       R"(    return Object.keys(value).length;)",
-      R"(})"};
+      R"(})",
+  };
   return lines;
 }
 
@@ -130,7 +134,8 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements) {
 
   bool has_main = false;
   for (const Node* stmt : statements) {
-    if (const FuncDecl* func = stmt ? stmt->as<FuncDecl>() : nullptr) has_main = has_main || func->name == "main";
+    const FuncDecl* func = stmt ? stmt->as<FuncDecl>() : nullptr;
+    has_main = has_main || (func && func->name == "main");
   }
   if (has_main) text += "\n\nif (typeof main === \"function\") {\n    main();\n}";
 
