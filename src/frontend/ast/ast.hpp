@@ -6,9 +6,11 @@
 // a recursive chain of destructors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,16 +113,25 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std:
 #undef F_LITERAL
 
 // Owns every node made through it; destroying the arena frees them all without recursion.
+// Nodes are carved out of large blocks rather than allocated one by one: building a tree is the
+// front end's hottest path, and a separate heap allocation per node dominated it.
 class Arena {
  public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() {
+    for (Node* node : nodes_) node->~Node();
+  }
+
   template <class T>
   T* make(std::optional<int> line = std::nullopt, std::optional<int> column = std::nullopt) {
-    auto node = std::make_unique<T>();
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    T* node = new (allocate(sizeof(T))) T();
+    nodes_.push_back(node);
     node->line = line;
     node->column = column;
-    T* raw = node.get();
-    nodes_.push_back(std::move(node));
-    return raw;
+    return node;
   }
   // A node positioned where `position_source` is (or unpositioned when it has no position).
   template <class T>
@@ -132,7 +143,31 @@ class Arena {
   std::size_t size() const { return nodes_.size(); }
 
  private:
-  std::vector<std::unique_ptr<Node>> nodes_;
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+
+  void* allocate(std::size_t size) {
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    if (size > remaining_) {
+      // Default-initialised on purpose: the block is raw storage, so zeroing it would be waste.
+      blocks_.push_back(std::unique_ptr<Block>(new Block));
+      next_ = blocks_.back()->bytes;
+      remaining_ = kBlockSize;
+    }
+    void* out = next_;
+    next_ += size;
+    remaining_ -= size;
+    return out;
+  }
+
+  struct Block {
+    alignas(std::max_align_t) std::byte bytes[kBlockSize];
+  };
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::byte* next_ = nullptr;
+  std::size_t remaining_ = 0;
+  // Every node made, for running destructors (their strings and lists own heap memory).
+  std::vector<Node*> nodes_;
 };
 
 // Calls `visit` for each node held directly by `node`, in field declaration order (through lists,
