@@ -61,8 +61,9 @@ void Generator::call(std::string& out, const FuncCall& node) {
       return;
     }
     if (builtin_call(out, callee->name, args)) return;
-    expression(out, callee);
-    out += "(" + join(args) + ")";
+    // A call by name calls a function (a variable is never callable), whatever variable of that
+    // name may be in reach.
+    out += (callee->_implicit_this ? "this." : "") + js_name(callee->name) + "(" + join(args) + ")";
     return;
   }
   if (const MemberAccess* access = node.func ? node.func->as<MemberAccess>() : nullptr) {

@@ -91,6 +91,8 @@ void Generator::constructor(Emitter& out, const ClassDecl& node, int level) {
 
   if (node.constructor) {
     out.line(level, "constructor(" + parameter_list(node.constructor->params) + ") {");
+    ScopeGuard scope(*this);
+    for (const Param& param : node.constructor->params) declare(param.name, false);
     if (node.base_class) out.line(level + 1, "super();");
     field_lines();
     if (info && info->reached_without_arguments) out.line(level + 1, "if (arguments.length === 0) return;");

@@ -61,8 +61,12 @@ void Generator::expression(std::string& out, const Node* node) {
       return;
     case NodeKind::Var: {
       const auto& var = *node->as<Var>();
-      if (var._implicit_this) out += "this.";
-      out += js_name(var.name);
+      // A marked name is a field of the current object, not a variable.
+      if (var._implicit_this) {
+        out += "this." + js_name(var.name);
+      } else {
+        out += variable(var.name);
+      }
       return;
     }
     case NodeKind::ThisRef:

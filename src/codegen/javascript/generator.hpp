@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/javascript/emitter.hpp"
@@ -51,6 +52,14 @@ class Generator {
   void statement(Emitter& out, const ast::Node* node, int level, const std::string* update);
   void block(Emitter& out, const std::vector<ast::Node*>& statements, int level, const std::string* update);
 
+  // scopes.cpp: the JavaScript names of program variables.
+  // Declares a variable in the innermost scope and returns its JavaScript name; `may_rename` is
+  // false for parameters and caught errors, which never need a fresh name.
+  std::string declare(const std::string& name, bool may_rename = true);
+  std::string variable(const std::string& name) const;
+  void open_scope() { scopes_.emplace_back(); }
+  void close_scope() { scopes_.pop_back(); }
+
   // expressions.cpp: appends the text of an expression.
   void expression(std::string& out, const ast::Node* node);
   std::string expression(const ast::Node* node) {
@@ -60,6 +69,9 @@ class Generator {
   }
 
  private:
+  // A block in a scope of its own.
+  void scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
+                    const std::string* update);
   void function_like(Emitter& out, std::string_view head, const std::vector<ast::Param>& params,
                      const std::vector<ast::Node*>& body, int level);
   void class_decl(Emitter& out, const ast::ClassDecl& node, int level);
@@ -83,6 +95,21 @@ class Generator {
   const std::set<std::string>& known_classes_;
   const ClassTable& classes_;
   long& switch_counter_;
+  // Program name to JavaScript name, innermost scope last; the first is the top level's.
+  std::vector<std::unordered_map<std::string, std::string>> scopes_{1};
+  long fresh_names_ = 0;
+};
+
+// Opens a scope for as long as it lives.
+class ScopeGuard {
+ public:
+  explicit ScopeGuard(Generator& generator) : generator_(generator) { generator_.open_scope(); }
+  ~ScopeGuard() { generator_.close_scope(); }
+  ScopeGuard(const ScopeGuard&) = delete;
+  ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+ private:
+  Generator& generator_;
 };
 
 }  // namespace tavro::codegen::javascript

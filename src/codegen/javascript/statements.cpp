@@ -73,9 +73,11 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
   }
   switch (node->kind) {
     case NodeKind::VarDecl: {
+      // The initial value is written before the name is declared: it reads an outer variable of
+      // the same name.
       const auto& decl = *node->as<VarDecl>();
-      out.line(level, (decl.is_const ? "const " : "let ") + js_name(decl.name) + " = " +
-                          expression(decl.value) + ";");
+      const std::string value = expression(decl.value);
+      out.line(level, (decl.is_const ? "const " : "let ") + declare(decl.name) + " = " + value + ";");
       return;
     }
     case NodeKind::Assign: {
@@ -139,7 +141,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     case NodeKind::WhileStmt: {
       const auto& loop = *node->as<WhileStmt>();
       out.line(level, "while (" + expression(loop.condition) + ") {");
-      block(out, loop.body, level + 1, nullptr);
+      scoped_block(out, loop.body, level + 1, nullptr);
       out.line(level, "}");
       return;
     }
@@ -147,7 +149,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       // JavaScript's own do-while, so a `continue` in the body goes to the test.
       const auto& loop = *node->as<DoWhileStmt>();
       out.line(level, "do {");
-      block(out, loop.body, level + 1, nullptr);
+      scoped_block(out, loop.body, level + 1, nullptr);
       out.line(level, "} while (" + expression(loop.condition) + ");");
       return;
     }
@@ -184,32 +186,37 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
 void Generator::function_like(Emitter& out, std::string_view head, const std::vector<Param>& params,
                               const std::vector<Node*>& body, int level) {
   out.line(level, std::string(head) + "(" + parameter_list(params) + ") {");
+  ScopeGuard scope(*this);
+  for (const Param& param : params) declare(param.name, false);
   block(out, body, level + 1, nullptr);
   out.line(level, "}");
 }
 
 void Generator::if_stmt(Emitter& out, const IfStmt& node, int level, const std::string* update) {
   out.line(level, "if (" + expression(node.condition) + ") {");
-  block(out, node.then_block, level + 1, update);
+  scoped_block(out, node.then_block, level + 1, update);
   for (const ElifPart& part : node.elif_parts) {
     out.line(level, "} else if (" + expression(part.condition) + ") {");
-    block(out, part.block, level + 1, update);
+    scoped_block(out, part.block, level + 1, update);
   }
   if (node.else_block) {
     out.line(level, "} else {");
-    block(out, *node.else_block, level + 1, update);
+    scoped_block(out, *node.else_block, level + 1, update);
   }
   out.line(level, "}");
 }
 
 void Generator::try_stmt(Emitter& out, const TryCatchStmt& node, int level, const std::string* update) {
   out.line(level, "try {");
-  block(out, node.try_block, level + 1, update);
-  out.line(level, "} catch (" + js_name(node.catch_var) + ") {");
-  block(out, node.catch_block, level + 1, update);
+  scoped_block(out, node.try_block, level + 1, update);
+  {
+    ScopeGuard scope(*this);
+    out.line(level, "} catch (" + declare(node.catch_var, false) + ") {");
+    block(out, node.catch_block, level + 1, update);
+  }
   if (node.finally_block) {
     out.line(level, "} finally {");
-    block(out, *node.finally_block, level + 1, update);
+    scoped_block(out, *node.finally_block, level + 1, update);
   }
   out.line(level, "}");
 }
@@ -223,13 +230,13 @@ void Generator::switch_stmt(Emitter& out, const SwitchStmt& node, int level, con
   bool first = true;
   for (const SwitchCase* item : node.cases) {
     out.line(level, (first ? "if (" : "else if (") + temp + " === " + expression(item->value) + ") {");
-    block(out, item->body, level + 1, update);
+    scoped_block(out, item->body, level + 1, update);
     out.line(level, "}");
     first = false;
   }
   if (node.default_block) {
     out.line(level, first ? "if (true) {" : "else {");
-    block(out, *node.default_block, level + 1, update);
+    scoped_block(out, *node.default_block, level + 1, update);
     out.line(level, "}");
   } else if (first) {
     out.line(level, ";");
@@ -240,8 +247,12 @@ void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
   // The loop variable is an ordinary variable that the body may assign; `const` is kept for the
   // loops that do not.
   const char* keyword = assigns_variable(node.body, node.var_name) ? "let " : "const ";
-  out.line(level, "for (" + std::string(keyword) + js_name(node.var_name) + " of __tavro_iter(" +
-                      expression(node.iterable) + ")) {");
+  // The iterable reads an outer variable of the loop variable's name; the body shares the loop
+  // variable's scope.
+  const std::string iterable = expression(node.iterable);
+  ScopeGuard scope(*this);
+  out.line(level,
+           "for (" + std::string(keyword) + declare(node.var_name) + " of __tavro_iter(" + iterable + ")) {");
   block(out, node.body, level + 1, nullptr);
   out.line(level, "}");
 }
@@ -260,6 +271,8 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
   // A declared loop variable gets a block of its own, so that it belongs to the loop and two loops
   // in one block may declare the same name.
   const bool own_block = node.init && node.init->is<VarDecl>();
+  // The init, condition and update belong to the loop's scope, the body to a scope within it.
+  ScopeGuard loop_scope(*this);
   if (own_block) {
     out.line(level, "{");
     ++level;
@@ -277,7 +290,7 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
     update = trim(update_out.take());
     if (!update.empty() && update.back() == ';') update.pop_back();
   }
-  block(out, node.body, level + 1, node.update ? &update : nullptr);
+  scoped_block(out, node.body, level + 1, node.update ? &update : nullptr);
   if (node.update) out.line(level + 1, update + ";");
   out.line(level, "}");
   if (own_block) out.line(level - 1, "}");
