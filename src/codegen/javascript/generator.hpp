@@ -1,5 +1,6 @@
 // The JavaScript generator's inner workings: one function per node kind, grouped by feature in
-// statements.cpp, classes.cpp, expressions.cpp, calls.cpp, literals.cpp, names.cpp and program.cpp.
+// statements.cpp, classes.cpp, scopes.cpp, expressions.cpp, calls.cpp, literals.cpp, names.cpp and
+// program.cpp.
 #pragma once
 
 #include <map>
