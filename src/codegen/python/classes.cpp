@@ -97,18 +97,30 @@ void Generator::initialiser(const ast::ClassDecl& node) {
   if (node.constructor != nullptr) {
     const ast::ConstructorDecl& ctor = *node.constructor;
     out_.line("def __init__(" + parameter_list(ctor.params, true) + "):");
-    bool wrote_lines = !node.fields.empty();
-    {
-      Indented deeper(out_);
-      global_line(ctor.params, ctor.body);
-      if (derived) {
-        out_.line(base_needs_arguments(node) ? "super()._tavro_init_fields()" : "super().__init__()");
-        wrote_lines = true;
-      }
-      field_lines(node);
+    // The field initial values are read in the initialiser too.
+    OuterNames outside = outer_names(ctor.params, ctor.body);
+    for (const ast::FieldDecl* field : node.fields) {
+      if (field->value == nullptr) continue;
+      ast::walk(field->value, [&](ast::Node* inner) {
+        if (const auto* var = inner->as<ast::Var>(); var != nullptr && !var->_implicit_this) {
+          outside.referenced.insert(var->name);
+        }
+      });
     }
-    // An empty body gives "pass" only when no line follows the header.
-    if (!ctor.body.empty() || !wrote_lines) loop_body(ctor.body, {});
+    in_function(ctor.params, outside, [&] {
+      bool wrote_lines = !node.fields.empty();
+      {
+        Indented deeper(out_);
+        global_line(outside);
+        if (derived) {
+          out_.line(base_needs_arguments(node) ? "super()._tavro_init_fields()" : "super().__init__()");
+          wrote_lines = true;
+        }
+        field_lines(node);
+      }
+      // An empty body gives "pass" only when no line follows the header.
+      if (!ctor.body.empty() || !wrote_lines) loop_body(ctor.body, {});
+    });
     return;
   }
   if (!node.fields.empty()) {

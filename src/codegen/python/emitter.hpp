@@ -23,6 +23,15 @@ class Emitter {
   void dedent() { --level_; }
   int level() const { return level_; }
 
+  // The position at the end of the text written so far, and the text written since such a
+  // position, removed from the output.
+  std::size_t size() const { return out_.size(); }
+  std::string cut_from(std::size_t position) {
+    std::string tail = out_.substr(position);
+    out_.resize(position);
+    return tail;
+  }
+
   // Everything written so far, without the final line feed.
   std::string take() {
     if (!out_.empty() && out_.back() == '\n') out_.pop_back();

@@ -19,8 +19,12 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       return;
     case ast::NodeKind::Var: {
       const auto& e = *node->as<ast::Var>();
-      if (e._implicit_this) out += "self.";
-      out += py_name(e.name);
+      if (e._implicit_this) {
+        out += "self.";
+        out += py_name(e.name);
+      } else {
+        out += variable_name(e.name);
+      }
       return;
     }
     case ast::NodeKind::ThisRef:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/python/emitter.hpp"
+#include "codegen/python/names.hpp"
 #include "frontend/ast/ast.hpp"
 
 namespace tavro::codegen::python {
@@ -27,14 +28,26 @@ ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 // Numbers of the generator's own temporaries. Both live between calls and are set to zero at the
 // start of every program, so a program's text never depends on what was generated before it.
 struct Counters {
-  int switch_temps = 0;    // __tavro_switch_{n}
-  int argument_temps = 0;  // __tavro_arg_{n}, see calls.cpp
+  int switch_temps = 0;     // __tavro_switch_{n}
+  int argument_temps = 0;   // __tavro_arg_{n}, see calls.cpp
+  int shadowing_names = 0;  // __tavro_{name}_{n}, see scopes.cpp
 };
 Counters& counters();
 
+// The names that a function body uses from outside itself (globals.cpp): `assigned`, the
+// top-level variables it assigns (in Python text, in order of first assignment), and
+// `referenced`, every program name it reads or assigns from outside.
+struct OuterNames {
+  std::vector<std::string> assigned;
+  std::unordered_set<std::string> referenced;
+};
+OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body);
+
 class Generator {
  public:
-  Generator(Emitter& out, const ClassTable* classes) : out_(out), classes_(classes) {}
+  Generator(Emitter& out, const ClassTable* classes) : out_(out), classes_(classes) {
+    scopes_.emplace_back();
+  }
 
   // A statement's form at the current level.
   void statement(const ast::Node* node);
@@ -65,6 +78,7 @@ class Generator {
   void switch_statement(const ast::SwitchStmt& node);
   void do_while_statement(const ast::DoWhileStmt& node);
   void for_statement(const ast::ForStmt& node);
+  void for_loop(const ast::ForStmt& node);
   void function(std::string_view header, const std::vector<ast::Param>& params,
                 const std::vector<ast::Node*>& body);
   std::string single_line(const ast::Node* node);
@@ -75,7 +89,28 @@ class Generator {
   void field_lines(const ast::ClassDecl& node);
   void fields_helper(const ast::ClassDecl& node);
   bool base_needs_arguments(const ast::ClassDecl& node) const;
-  void global_line(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body);
+  void global_line(const OuterNames& outside);
+
+  // scopes.cpp: the Python name of each program variable (see there).
+  using Scope = std::unordered_map<std::string, std::string>;
+  std::string declare(const std::string& name);
+  std::string variable_name(const std::string& name) const;
+  void open_scope() { scopes_.emplace_back(); }
+  void close_scope() { scopes_.pop_back(); }
+  // Runs `emit` with a fresh stack of scopes holding only `params`: a function's own variables.
+  // The names that the body takes from outside stand in an outermost scope, so a declaration in
+  // the body that would hide one of them gets a fresh name.
+  template <class Emit>
+  void in_function(const std::vector<ast::Param>& params, const OuterNames& outside, Emit emit) {
+    std::vector<Scope> outer;
+    std::swap(outer, scopes_);
+    scopes_.emplace_back();
+    for (const std::string& name : outside.referenced) scopes_.back().emplace(name, py_name(name));
+    scopes_.emplace_back();
+    for (const ast::Param& param : params) declare(param.name);
+    emit();
+    std::swap(outer, scopes_);
+  }
 
   // calls.cpp
   void call(const ast::FuncCall& node, std::string& out);
@@ -85,17 +120,13 @@ class Generator {
   Emitter& out_;
   const ClassTable* classes_;
   ContinueLines continue_lines_;
+  std::vector<Scope> scopes_;
   // Inside a class body, where Python mangles names that begin with two underscores.
   bool in_class_ = false;
 };
 
 // The parameter list of a function ("a, b") or of a method ("self, a, b").
 std::string parameter_list(const std::vector<ast::Param>& params, bool with_self);
-
-// Names assigned in a function body that refer to top-level variables: every assignment target
-// name that no parameter and no enclosing declaration of the body declares (globals.cpp).
-std::vector<std::string> assigned_globals(const std::vector<ast::Param>& params,
-                                          const std::vector<ast::Node*>& body);
 
 // The top-level statements in the order the Python text gives them (order.cpp).
 std::vector<ast::Node*> python_statement_order(const std::vector<ast::Node*>& statements);

@@ -1,12 +1,16 @@
-// Which top-level variables a function assigns to.
+// Which names a function takes from outside itself.
 //
-// Python makes every name assigned in a function local to that function, so an assignment to a
-// top-level variable would create a new local instead (and an earlier read of the name would
-// fail). The function therefore declares such names `global`. A name counts as a top-level
-// variable when the assignment is not inside the reach of a declaration of the same name in the
-// function (a parameter, a `let`, a loop or catch variable), following the block scopes of the
-// source language; the analyzer has already checked that it names a declared variable, and field
-// names reach the generator marked as fields, never as plain names.
+// Python makes every name assigned in a function local to that whole function, while the
+// language scopes variables by block. Two consequences are handled here:
+// - An assignment to a top-level variable would create a new local instead (and an earlier read
+//   of the name would fail), so the function declares such names `global`.
+// - A name that the function reads or assigns from outside (a top-level variable, function or
+//   class) and also declares in one of its blocks would be local everywhere in the function; the
+//   declaration is then written under a fresh name (scopes.cpp), so the outside name stays
+//   reachable.
+// A use counts as outside when it is not within the reach of a declaration of the same name in
+// the function (a parameter, a `let`, a loop or catch variable), following the block scopes of the
+// source language; field names reach the generator marked as fields, never as plain names.
 #include <algorithm>
 #include <unordered_set>
 
@@ -16,9 +20,9 @@
 namespace tavro::codegen::python {
 namespace {
 
-class GlobalScan {
+class OuterNameScan {
  public:
-  std::vector<std::string> found;
+  OuterNames found;
 
   void push() { scopes_.emplace_back(); }
   void pop() { scopes_.pop_back(); }
@@ -30,22 +34,49 @@ class GlobalScan {
     pop();
   }
 
+  // Every plain name read in an expression.
+  void expression(const ast::Node* node) {
+    if (node == nullptr) return;
+    ast::walk(const_cast<ast::Node*>(node), [&](ast::Node* inner) {
+      if (const auto* var = inner->as<ast::Var>();
+          var != nullptr && !var->_implicit_this && !is_local(var->name)) {
+        found.referenced.insert(var->name);
+      }
+    });
+  }
+
   void statement(const ast::Node* node) {
     if (node == nullptr) return;
     switch (node->kind) {
       case ast::NodeKind::VarDecl:
+        expression(node->as<ast::VarDecl>()->value);
         declare(node->as<ast::VarDecl>()->name);
         break;
       case ast::NodeKind::Assign:
+        expression(node->as<ast::Assign>()->value);
         target(node->as<ast::Assign>()->target);
         break;
       case ast::NodeKind::CompoundAssign:
+        expression(node->as<ast::CompoundAssign>()->value);
         target(node->as<ast::CompoundAssign>()->target);
+        break;
+      case ast::NodeKind::ExprStmt:
+        expression(node->as<ast::ExprStmt>()->expr);
+        break;
+      case ast::NodeKind::Print:
+        expression(node->as<ast::Print>()->expr);
+        break;
+      case ast::NodeKind::ReturnStmt:
+        expression(node->as<ast::ReturnStmt>()->value);
         break;
       case ast::NodeKind::IfStmt: {
         const auto& s = *node->as<ast::IfStmt>();
+        expression(s.condition);
         block(s.then_block);
-        for (const auto& part : s.elif_parts) block(part.block);
+        for (const auto& part : s.elif_parts) {
+          expression(part.condition);
+          block(part.block);
+        }
         if (s.else_block) block(*s.else_block);
         break;
       }
@@ -61,18 +92,25 @@ class GlobalScan {
       }
       case ast::NodeKind::SwitchStmt: {
         const auto& s = *node->as<ast::SwitchStmt>();
-        for (const ast::SwitchCase* c : s.cases) block(c->body);
+        expression(s.value);
+        for (const ast::SwitchCase* c : s.cases) {
+          expression(c->value);
+          block(c->body);
+        }
         if (s.default_block) block(*s.default_block);
         break;
       }
       case ast::NodeKind::WhileStmt:
+        expression(node->as<ast::WhileStmt>()->condition);
         block(node->as<ast::WhileStmt>()->body);
         break;
       case ast::NodeKind::DoWhileStmt:
         block(node->as<ast::DoWhileStmt>()->body);
+        expression(node->as<ast::DoWhileStmt>()->condition);
         break;
       case ast::NodeKind::ForInStmt: {
         const auto& s = *node->as<ast::ForInStmt>();
+        expression(s.iterable);
         push();
         declare(s.var_name);
         block(s.body);
@@ -83,26 +121,38 @@ class GlobalScan {
         const auto& s = *node->as<ast::ForStmt>();
         push();
         statement(s.init);
+        expression(s.condition);
         statement(s.update);
         block(s.body);
         pop();
         break;
       }
       default:
-        // Expressions assign nothing; functions and classes stand only at the top level.
+        // A bare expression (a `for` header may hold one); functions and classes stand only at
+        // the top level.
+        if (!node->is<ast::FuncDecl>() && !node->is<ast::ClassDecl>()) expression(node);
         break;
     }
   }
 
  private:
+  bool is_local(const std::string& name) const {
+    return std::any_of(scopes_.begin(), scopes_.end(),
+                       [&](const auto& scope) { return scope.contains(name); });
+  }
+
   void target(const ast::Node* node) {
     const auto* var = node == nullptr ? nullptr : node->as<ast::Var>();
-    if (var == nullptr || var->_implicit_this) return;
-    for (const auto& scope : scopes_) {
-      if (scope.contains(var->name)) return;
+    if (var == nullptr) {
+      expression(node);
+      return;
     }
+    if (var->_implicit_this || is_local(var->name)) return;
+    found.referenced.insert(var->name);
     const std::string name = py_name(var->name);
-    if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+    if (std::find(found.assigned.begin(), found.assigned.end(), name) == found.assigned.end()) {
+      found.assigned.push_back(name);
+    }
   }
 
   std::vector<std::unordered_set<std::string>> scopes_;
@@ -110,9 +160,8 @@ class GlobalScan {
 
 }  // namespace
 
-std::vector<std::string> assigned_globals(const std::vector<ast::Param>& params,
-                                          const std::vector<ast::Node*>& body) {
-  GlobalScan scan;
+OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body) {
+  OuterNameScan scan;
   scan.push();
   for (const ast::Param& param : params) scan.declare(param.name);
   scan.block(body);

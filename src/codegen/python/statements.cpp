@@ -28,7 +28,9 @@ void Generator::block(const std::vector<ast::Node*>& list) {
     out_.line("pass");
     return;
   }
+  open_scope();
   statements(list);
+  close_scope();
 }
 
 void Generator::loop_body(const std::vector<ast::Node*>& body, ContinueLines lines) {
@@ -39,10 +41,9 @@ void Generator::loop_body(const std::vector<ast::Node*>& body, ContinueLines lin
 
 // A statement that takes one line, as the update of a C-style `for` is written.
 std::string Generator::single_line(const ast::Node* node) {
-  Emitter line_out;
-  Generator inner(line_out, classes_);
-  inner.statement(node);
-  std::string text = line_out.take();
+  const std::size_t start = out_.size();
+  statement(node);
+  std::string text = out_.cut_from(start);
   const auto first = text.find_first_not_of(" \t\n");
   const auto last = text.find_last_not_of(" \t\n");
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -50,22 +51,22 @@ std::string Generator::single_line(const ast::Node* node) {
 
 void Generator::function(std::string_view header, const std::vector<ast::Param>& params,
                          const std::vector<ast::Node*>& body) {
+  const OuterNames outside = outer_names(params, body);
   out_.line(header);
   {
     Indented deeper(out_);
-    global_line(params, body);
+    global_line(outside);
   }
   // A function starts outside every loop: a `continue` in it cannot belong to an outer loop.
-  loop_body(body, {});
+  in_function(params, outside, [&] { loop_body(body, {}); });
 }
 
-void Generator::global_line(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body) {
-  const std::vector<std::string> names = assigned_globals(params, body);
-  if (names.empty()) return;
+void Generator::global_line(const OuterNames& outside) {
+  if (outside.assigned.empty()) return;
   std::string text = "global ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < outside.assigned.size(); ++i) {
     if (i > 0) text += ", ";
-    text += names[i];
+    text += outside.assigned[i];
   }
   out_.line(text);
 }
@@ -75,7 +76,8 @@ void Generator::statement(const ast::Node* node) {
   switch (node->kind) {
     case ast::NodeKind::VarDecl: {
       const auto& s = *node->as<ast::VarDecl>();
-      out_.line(py_name(s.name) + " = " + expression(s.value));
+      const std::string value = expression(s.value);
+      out_.line(declare(s.name) + " = " + value);
       return;
     }
     case ast::NodeKind::Assign: {
@@ -148,8 +150,11 @@ void Generator::statement(const ast::Node* node) {
       return;
     case ast::NodeKind::ForInStmt: {
       const auto& s = *node->as<ast::ForInStmt>();
-      out_.line("for " + py_name(s.var_name) + " in " + expression(s.iterable) + ":");
+      const std::string iterable = expression(s.iterable);
+      open_scope();
+      out_.line("for " + declare(s.var_name) + " in " + iterable + ":");
       loop_body(s.body, {});
+      close_scope();
       return;
     }
     case ast::NodeKind::ForStmt:
@@ -198,8 +203,10 @@ void Generator::if_statement(const ast::IfStmt& node) {
 void Generator::try_statement(const ast::TryCatchStmt& node) {
   out_.line("try:");
   block(node.try_block);
-  out_.line("except Exception as " + py_name(node.catch_var) + ":");
+  open_scope();
+  out_.line("except Exception as " + declare(node.catch_var) + ":");
   block(node.catch_block);
+  close_scope();
   if (node.finally_block) {
     out_.line("finally:");
     block(*node.finally_block);
@@ -242,6 +249,12 @@ void Generator::do_while_statement(const ast::DoWhileStmt& node) {
 // `continue` of the loop writes the update first, so the update runs on every path back to the
 // test.
 void Generator::for_statement(const ast::ForStmt& node) {
+  open_scope();
+  for_loop(node);
+  close_scope();
+}
+
+void Generator::for_loop(const ast::ForStmt& node) {
   if (node.init != nullptr) {
     statement(node.init);
   } else {

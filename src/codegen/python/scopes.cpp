@@ -1,0 +1,34 @@
+// The Python names of program variables.
+//
+// A declaration in an inner block may hide a variable of the same name in an enclosing block;
+// the two are distinct variables, and the outer one is visible again after the block. Python has
+// one scope per function (and one for the module), so both would be one variable there, and the
+// inner declaration would overwrite the outer value (an except clause would even unbind it). A
+// declaration that hides a variable of the same function or of the module's own code is therefore
+// written under a fresh name, "__tavro_{name}_{n}", and every use within its reach uses that
+// name. Every other declaration keeps the program name (renamed only where the target reserves
+// it), so programs without hiding keep their text. The fresh names end with a number, and program
+// names that begin with "__tavro_" are written with an underscore appended, so none collide.
+#include "codegen/python/generator.hpp"
+#include "codegen/python/names.hpp"
+
+namespace tavro::codegen::python {
+
+std::string Generator::declare(const std::string& name) {
+  bool hides = false;
+  for (const Scope& scope : scopes_) hides = hides || scope.contains(name);
+  std::string python =
+      hides ? "__tavro_" + name + "_" + std::to_string(counters().shadowing_names++) : py_name(name);
+  scopes_.back()[name] = python;
+  return python;
+}
+
+std::string Generator::variable_name(const std::string& name) const {
+  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+    const auto found = scope->find(name);
+    if (found != scope->end()) return found->second;
+  }
+  return py_name(name);
+}
+
+}  // namespace tavro::codegen::python
