@@ -107,7 +107,8 @@ class Generator {
     scopes_.emplace_back();
     for (const std::string& name : outside.referenced) scopes_.back().emplace(name, py_name(name));
     scopes_.emplace_back();
-    for (const ast::Param& param : params) declare(param.name);
+    // Parameters keep their names: the header writes them so.
+    for (const ast::Param& param : params) scopes_.back()[param.name] = py_name(param.name);
     emit();
     std::swap(outer, scopes_);
   }
