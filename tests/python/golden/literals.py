@@ -15,6 +15,7 @@ def main():
     print(['tab\tnew\\line\nend'])
     print(['bell\x07 nul\x00 del\x7f'])
     print(['é ü 日本 \xa0 \u200b 😀'])
+    print(1e999)
 
 if __name__ == "__main__":
     main()
