@@ -197,3 +197,22 @@ INSTANTIATE_TEST_SUITE_P(Generated, HostileInput, ::testing::ValuesIn(hostile_in
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A float literal beyond the largest double denotes infinity, one below the smallest positive
+// double zero: both targets print what the nearest double is, not a leftover default.
+TEST(HugeLiteral, FloatOutOfRangeRoundsToInfinityOrZero) {
+  TempDir dir;
+  const std::string source = "let big: float = " + repeat("9", 400) + ".5;\nlet tiny: float = 0." +
+                             repeat("0", 400) + "1;\nprint(big);\nprint(tiny);\nprint(big > 1.0);";
+  const fs::path file = dir.write("floats.tavro", source);
+  const ToolResult python = run_tavro({"run", file.string()});
+  EXPECT_EQ(python.status, 0) << python.err;
+  EXPECT_EQ(python.out, "\n=== Execution ===\ninf\n0.0\nTrue\n");
+  const ToolResult js = run_tavro({"run", file.string(), "--target", "js"});
+  EXPECT_EQ(js.status, 0) << js.err;
+  EXPECT_EQ(js.out, "\n=== Execution ===\nInfinity\n0\ntrue\n");
+}
+
+}  // namespace
