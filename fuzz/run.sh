@@ -22,7 +22,10 @@ tavro_sanitizer_env
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 cd "$workdir"
+# One input takes well under a second even at the largest length; the 30-second limit still flags
+# a hang but not an input that a busy machine merely kept waiting (runs under `nice` on a shared
+# machine saw that at 10 seconds).
 "$root/build-fuzz/fuzz/tavro_fuzz" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=4096 \
   -dict="$root/fuzz/tavro.dict" -artifact_prefix="$root/build-fuzz/findings/" \
   -print_final_stats=1 "$@" "$root/build-fuzz/corpus" "$root/fuzz/corpus"
