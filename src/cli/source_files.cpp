@@ -54,7 +54,7 @@ std::string hex_byte(unsigned char byte) {
 
 // Checks the whole text as UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) and
 // raises InvalidValueError naming the first offending byte.
-void check_utf8(const std::string& bytes, const std::string& path) {
+void check_utf8(std::string_view bytes, const std::string& path) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t line = 1;
@@ -103,9 +103,8 @@ void check_utf8(const std::string& bytes, const std::string& path) {
 
 }  // namespace
 
-std::string read_source(const std::string& input_path) {
-  const std::string bytes = read_bytes(input_path);
-  check_utf8(bytes, normalize_path_text(input_path));
+std::string decode_source_text(std::string_view bytes, const std::string& path) {
+  check_utf8(bytes, path);
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -117,6 +116,10 @@ std::string read_source(const std::string& input_path) {
     }
   }
   return text;
+}
+
+std::string read_source(const std::string& input_path) {
+  return decode_source_text(read_bytes(input_path), normalize_path_text(input_path));
 }
 
 std::string resolve_output(const std::string& input_path, const std::optional<std::string>& output_path,
