@@ -1,6 +1,7 @@
 // Front-end throughput: generated programs of about 1 MB and 10 MB, parsed and built into a tree
 // (`parse_source`), and checked then built as the pipeline does (`parse_source_with_diagnostics`).
-// Reports bytes per second and the peak heap held during one parse, in total and per source byte.
+// Reports bytes per second and the peak memory held during one parse (heap plus the arena's nodes),
+// in total and per source byte.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -112,7 +113,8 @@ void run(benchmark::State& state, Parse parse) {
     peak_bytes = baseline;
     kept.push_back(std::make_unique<tavro::ast::Arena>());
     benchmark::DoNotOptimize(parse(source, *kept.back()));
-    peak = std::max(peak, peak_bytes.load() - baseline);
+    // Nodes live in the arena's own chunks, outside the counted heap.
+    peak = std::max(peak, peak_bytes.load() - baseline + static_cast<long long>(kept.back()->used_bytes()));
   }
   state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(source.size()));
   state.counters["source_MB"] = static_cast<double>(source.size()) / 1e6;

@@ -53,6 +53,22 @@
 %token AND BREAK CASE CATCH CLASS CONST CONSTRUCTOR CONTINUE DEFAULT DICT DO ELSE EXTENDS FALSE
 %token FINALLY FOR FUNC IF IMPORT IN LET LIST NOT NULL OR PRINT RETURN SWITCH THIS TRUE TRY WHILE
 
+/* Operator precedence, loosest first. These declarations resolve only the shift/reduce choices
+   between operators of the `expr` rules (which operator's rule to reduce first); the build checks
+   that every conflict they resolve is one of those (tests/frontend/grammar_conflicts_test). The
+   binary operators group to the left; the ternary form groups to the right, so that
+   `a ? b : c ? d : e` is `a ? b : (c ? d : e)` and a ternary is never the condition of another
+   one without parentheses. NEG is the precedence of the prefix operators `-`, `!` and `not`. */
+%right QMARK
+%left QQ
+%left OR PIPEPIPE
+%left AND AMPAMP
+%left EQEQ NOTEQ
+%left LESSTHAN LESSEQ MORETHAN MOREEQ
+%left PLUS MINUS
+%left STAR SLASH PERCENT
+%precedence NEG
+
 %%
 
 entry
@@ -343,64 +359,32 @@ incdec_inline
 
 /* ---------------------------------------------------------------- expressions */
 
+/* Binary operators and the ternary form are one rule each over `expr`; the precedence
+   declarations above settle how they group. The operand of a prefix operator is an `expr` of the
+   precedence NEG, so a prefix operator binds tighter than any binary one, and postfix forms
+   (calls, indexing, member access) tighter still, since they live below `expr`. */
 expr
-  : ternary
-  ;
-
-ternary
-  : coalesce
-  | coalesce QMARK expr COLON expr             { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
-  ;
-
-coalesce
-  : or_expr
-  | coalesce QQ or_expr                        { BUILD($$, null_coalesce_op($1, $3)); }
-  ;
-
-or_expr
-  : and_expr
-  | or_expr OR and_expr                        { BUILD($$, or_op($1, $3)); }
-  | or_expr PIPEPIPE and_expr                  { BUILD($$, or_op($1, $3)); }
-  ;
-
-and_expr
-  : eq_expr
-  | and_expr AND eq_expr                       { BUILD($$, and_op($1, $3)); }
-  | and_expr AMPAMP eq_expr                    { BUILD($$, and_op($1, $3)); }
-  ;
-
-eq_expr
-  : rel_expr
-  | eq_expr EQEQ rel_expr                      { BUILD($$, eq($1, $3)); }
-  | eq_expr NOTEQ rel_expr                     { BUILD($$, ne($1, $3)); }
-  ;
-
-rel_expr
-  : add_expr
-  | rel_expr LESSTHAN add_expr                 { BUILD($$, lt($1, $3)); }
-  | rel_expr LESSEQ add_expr                   { BUILD($$, le($1, $3)); }
-  | rel_expr MORETHAN add_expr                 { BUILD($$, gt($1, $3)); }
-  | rel_expr MOREEQ add_expr                   { BUILD($$, ge($1, $3)); }
-  ;
-
-add_expr
-  : mul_expr
-  | add_expr PLUS mul_expr                     { BUILD($$, add($1, $3)); }
-  | add_expr MINUS mul_expr                    { ctx.close_level($2); BUILD($$, sub($1, $3)); }
-  ;
-
-mul_expr
-  : unary
-  | mul_expr STAR unary                        { BUILD($$, mul($1, $3)); }
-  | mul_expr SLASH unary                       { BUILD($$, div($1, $3)); }
-  | mul_expr PERCENT unary                     { BUILD($$, mod($1, $3)); }
-  ;
-
-unary
   : postfix
-  | MINUS unary                                { ctx.close_level($1); BUILD($$, neg($2)); }
-  | BANG unary                                 { ctx.close_level($1); BUILD($$, not_op($2)); }
-  | NOT unary                                  { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  | MINUS expr %prec NEG                       { ctx.close_level($1); BUILD($$, neg($2)); }
+  | BANG expr %prec NEG                        { ctx.close_level($1); BUILD($$, not_op($2)); }
+  | NOT expr %prec NEG                         { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  | expr QMARK expr COLON expr %prec QMARK     { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
+  | expr QQ expr                               { BUILD($$, null_coalesce_op($1, $3)); }
+  | expr OR expr                               { BUILD($$, or_op($1, $3)); }
+  | expr PIPEPIPE expr                         { BUILD($$, or_op($1, $3)); }
+  | expr AND expr                              { BUILD($$, and_op($1, $3)); }
+  | expr AMPAMP expr                           { BUILD($$, and_op($1, $3)); }
+  | expr EQEQ expr                             { BUILD($$, eq($1, $3)); }
+  | expr NOTEQ expr                            { BUILD($$, ne($1, $3)); }
+  | expr LESSTHAN expr                         { BUILD($$, lt($1, $3)); }
+  | expr LESSEQ expr                           { BUILD($$, le($1, $3)); }
+  | expr MORETHAN expr                         { BUILD($$, gt($1, $3)); }
+  | expr MOREEQ expr                           { BUILD($$, ge($1, $3)); }
+  | expr PLUS expr                             { BUILD($$, add($1, $3)); }
+  | expr MINUS expr                            { ctx.close_level($2); BUILD($$, sub($1, $3)); }
+  | expr STAR expr                             { BUILD($$, mul($1, $3)); }
+  | expr SLASH expr                            { BUILD($$, div($1, $3)); }
+  | expr PERCENT expr                          { BUILD($$, mod($1, $3)); }
   ;
 
 /* A call directly on a member access (`o.m(a)`) is a method call (`chained_call`); every other
@@ -412,7 +396,8 @@ postfix
   ;
 
 callable
-  : primary
+  : primary_nb
+  | dict_literal
   | callable LPAR args_opt RPAR                { BUILD($$, call_expr($1, $3)); }
   | member LPAR args_opt RPAR                  { BUILD($$, chained_call($1, $3)); }
   | postfix LSQB expr RSQB                     { BUILD($$, index_expr($1, $3)); }
@@ -420,11 +405,6 @@ callable
 
 member
   : postfix DOT NAME                           { BUILD($$, assignable($1, $3)); }
-  ;
-
-primary
-  : primary_nb
-  | dict_literal
   ;
 
 primary_nb
@@ -471,63 +451,27 @@ dict_entry
 /* ------------------------------------------- the same spine, never starting with `{` */
 
 expr_nb
-  : ternary_nb
-  ;
-
-ternary_nb
-  : coalesce_nb
-  | coalesce_nb QMARK expr COLON expr          { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
-  ;
-
-coalesce_nb
-  : or_nb
-  | coalesce_nb QQ or_expr                     { BUILD($$, null_coalesce_op($1, $3)); }
-  ;
-
-or_nb
-  : and_nb
-  | or_nb OR and_expr                          { BUILD($$, or_op($1, $3)); }
-  | or_nb PIPEPIPE and_expr                    { BUILD($$, or_op($1, $3)); }
-  ;
-
-and_nb
-  : eq_nb
-  | and_nb AND eq_expr                         { BUILD($$, and_op($1, $3)); }
-  | and_nb AMPAMP eq_expr                      { BUILD($$, and_op($1, $3)); }
-  ;
-
-eq_nb
-  : rel_nb
-  | eq_nb EQEQ rel_expr                        { BUILD($$, eq($1, $3)); }
-  | eq_nb NOTEQ rel_expr                       { BUILD($$, ne($1, $3)); }
-  ;
-
-rel_nb
-  : add_nb
-  | rel_nb LESSTHAN add_expr                   { BUILD($$, lt($1, $3)); }
-  | rel_nb LESSEQ add_expr                     { BUILD($$, le($1, $3)); }
-  | rel_nb MORETHAN add_expr                   { BUILD($$, gt($1, $3)); }
-  | rel_nb MOREEQ add_expr                     { BUILD($$, ge($1, $3)); }
-  ;
-
-add_nb
-  : mul_nb
-  | add_nb PLUS mul_expr                       { BUILD($$, add($1, $3)); }
-  | add_nb MINUS mul_expr                      { ctx.close_level($2); BUILD($$, sub($1, $3)); }
-  ;
-
-mul_nb
-  : unary_nb
-  | mul_nb STAR unary                          { BUILD($$, mul($1, $3)); }
-  | mul_nb SLASH unary                         { BUILD($$, div($1, $3)); }
-  | mul_nb PERCENT unary                       { BUILD($$, mod($1, $3)); }
-  ;
-
-unary_nb
   : postfix_nb
-  | MINUS unary                                { ctx.close_level($1); BUILD($$, neg($2)); }
-  | BANG unary                                 { ctx.close_level($1); BUILD($$, not_op($2)); }
-  | NOT unary                                  { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  | MINUS expr %prec NEG                       { ctx.close_level($1); BUILD($$, neg($2)); }
+  | BANG expr %prec NEG                        { ctx.close_level($1); BUILD($$, not_op($2)); }
+  | NOT expr %prec NEG                         { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  | expr_nb QMARK expr COLON expr %prec QMARK  { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
+  | expr_nb QQ expr                            { BUILD($$, null_coalesce_op($1, $3)); }
+  | expr_nb OR expr                            { BUILD($$, or_op($1, $3)); }
+  | expr_nb PIPEPIPE expr                      { BUILD($$, or_op($1, $3)); }
+  | expr_nb AND expr                           { BUILD($$, and_op($1, $3)); }
+  | expr_nb AMPAMP expr                        { BUILD($$, and_op($1, $3)); }
+  | expr_nb EQEQ expr                          { BUILD($$, eq($1, $3)); }
+  | expr_nb NOTEQ expr                         { BUILD($$, ne($1, $3)); }
+  | expr_nb LESSTHAN expr                      { BUILD($$, lt($1, $3)); }
+  | expr_nb LESSEQ expr                        { BUILD($$, le($1, $3)); }
+  | expr_nb MORETHAN expr                      { BUILD($$, gt($1, $3)); }
+  | expr_nb MOREEQ expr                        { BUILD($$, ge($1, $3)); }
+  | expr_nb PLUS expr                          { BUILD($$, add($1, $3)); }
+  | expr_nb MINUS expr                         { ctx.close_level($2); BUILD($$, sub($1, $3)); }
+  | expr_nb STAR expr                          { BUILD($$, mul($1, $3)); }
+  | expr_nb SLASH expr                         { BUILD($$, div($1, $3)); }
+  | expr_nb PERCENT expr                       { BUILD($$, mod($1, $3)); }
   ;
 
 postfix_nb

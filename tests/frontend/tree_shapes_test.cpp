@@ -2,7 +2,9 @@
 // (copied from a token, from a child, or none), one statement per row.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
 
 #include "frontend/parser.hpp"
 #include "tree_dump.hpp"
@@ -163,6 +165,49 @@ const ShapeCase kShapes[] = {
 TEST(TreeShapes, EveryRuleBuildsItsNodesWithTheirPositions) {
   for (const ShapeCase& c : kShapes) {
     EXPECT_EQ(statements_of(c.source), c.tree) << "source: " << c.source;
+  }
+}
+
+// Each row: an expression and the same expression with its grouping written out. Both must build
+// the same tree (positions aside), in an expression statement (which cannot begin with `{`) and as
+// an assigned value, so the two copies of the expression grammar are held to the same grouping.
+const std::pair<const char*, const char*> kGroupings[] = {
+    {"a ? b : c ? d : e", "a ? b : (c ? d : e)"},
+    {"a ? b ? c : d : e", "a ? (b ? c : d) : e"},
+    {"a ?? b ? c ?? d : e ?? f", "(a ?? b) ? (c ?? d) : (e ?? f)"},
+    {"a or b ?? c or d", "(a or b) ?? (c or d)"},
+    {"a and b || c && d", "(a and b) || (c && d)"},
+    {"a == b and c != d", "(a == b) and (c != d)"},
+    {"a < b == c >= d", "(a < b) == (c >= d)"},
+    {"a + b < c - d", "(a + b) < (c - d)"},
+    {"a * b + c % d", "(a * b) + (c % d)"},
+    {"a - b - c", "(a - b) - c"},
+    {"a / b / c", "(a / b) / c"},
+    {"-a * -b", "(-a) * (-b)"},
+    {"!a == not b", "(!a) == (not b)"},
+    {"- -a - b", "(-(-a)) - b"},
+    {"not a ?? b", "(not a) ?? b"},
+    {"-a.b(c)[d]", "-(((a.b)(c))[d])"},
+    {"a ? b : c + d * e", "a ? b : (c + (d * e))"},
+    {"a + b ? c : d", "(a + b) ? c : d"},
+    {"f(a ? b : c, d + e) * [g or h][0]", "(f((a ? b : c), (d + e))) * (([(g or h)])[0])"},
+};
+
+std::string without_positions(const std::string& tree) {
+  static const std::regex kPosition("@[0-9]+:[0-9]+");
+  return std::regex_replace(tree, kPosition, "");
+}
+
+TEST(TreeShapes, OperatorsGroupByPrecedenceAndAssociativity) {
+  for (const auto& [plain, grouped] : kGroupings) {
+    for (const std::string& form : {std::string("%;"), std::string("r = %;")}) {
+      auto with = [&](const char* expression) {
+        std::string source = form;
+        source.replace(source.find('%'), 1, expression);
+        return without_positions(statements_of(source));
+      };
+      EXPECT_EQ(with(plain), with(grouped)) << "source: " << plain;
+    }
   }
 }
 

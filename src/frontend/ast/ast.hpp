@@ -1,9 +1,9 @@
 // The syntax tree: plain node records with an optional source position, a kind tag, the class
 // name as text, a generic walk over every reachable node and a deep copy.
 //
-// Nodes are owned by an Arena, never by their parents. Trees nested thousands of levels deep
-// (long operator chains, deeply bracketed input) are therefore freed in one flat pass instead of
-// a recursive chain of destructors.
+// Nodes are owned by an Arena (arena.hpp), never by their parents. Trees nested thousands of
+// levels deep (long operator chains, deeply bracketed input) are therefore freed in one flat pass
+// instead of a recursive chain of destructors.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +29,10 @@ enum class NodeKind : std::uint8_t {
 std::string_view kind_name(NodeKind kind);
 
 struct Node {
-  explicit Node(NodeKind k) : kind(k) {}
-  virtual ~Node() = default;
+  explicit Node(NodeKind k) noexcept : kind(k) {}
+  // Not virtual: nodes are destroyed only by their Arena, which knows each one's class by its
+  // kind. Leaving out the table pointer keeps every node 8 bytes smaller.
+  ~Node() = default;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -97,7 +99,7 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std:
 #define TAVRO_NODE(cls, fields)                          \
   struct cls final : Node {                              \
     static constexpr NodeKind KIND = NodeKind::cls;      \
-    cls() : Node(KIND) {}                                \
+    cls() noexcept : Node(KIND) {}                       \
     fields                                               \
   };
 #include "frontend/ast/node_kinds.def"
@@ -112,63 +114,11 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std:
 #undef F_ELIFS
 #undef F_LITERAL
 
-// Owns every node made through it; destroying the arena frees them all without recursion.
-// Nodes are carved out of large blocks rather than allocated one by one: building a tree is the
-// front end's hottest path, and a separate heap allocation per node dominated it.
-class Arena {
- public:
-  Arena() = default;
-  Arena(const Arena&) = delete;
-  Arena& operator=(const Arena&) = delete;
-  ~Arena() {
-    for (Node* node : nodes_) node->~Node();
-  }
+}  // namespace tavro::ast
 
-  template <class T>
-  T* make(std::optional<int> line = std::nullopt, std::optional<int> column = std::nullopt) {
-    static_assert(alignof(T) <= alignof(std::max_align_t));
-    T* node = new (allocate(sizeof(T))) T();
-    nodes_.push_back(node);
-    node->line = line;
-    node->column = column;
-    return node;
-  }
-  // A node positioned where `position_source` is (or unpositioned when it has no position).
-  template <class T>
-  T* make_at(const Node* position_source) {
-    T* node = make<T>();
-    node->copy_position(position_source);
-    return node;
-  }
-  std::size_t size() const { return nodes_.size(); }
+#include "frontend/ast/arena.hpp"
 
- private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
-  static constexpr std::size_t kAlign = alignof(std::max_align_t);
-
-  void* allocate(std::size_t size) {
-    size = (size + kAlign - 1) / kAlign * kAlign;
-    if (size > remaining_) {
-      // Default-initialised on purpose: the block is raw storage, so zeroing it would be waste.
-      blocks_.push_back(std::unique_ptr<Block>(new Block));
-      next_ = blocks_.back()->bytes;
-      remaining_ = kBlockSize;
-    }
-    void* out = next_;
-    next_ += size;
-    remaining_ -= size;
-    return out;
-  }
-
-  struct Block {
-    alignas(std::max_align_t) std::byte bytes[kBlockSize];
-  };
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::byte* next_ = nullptr;
-  std::size_t remaining_ = 0;
-  // Every node made, for running destructors (their strings and lists own heap memory).
-  std::vector<Node*> nodes_;
-};
+namespace tavro::ast {
 
 // Calls `visit` for each node held directly by `node`, in field declaration order (through lists,
 // else-if pairs and parameter pairs). Absent fields are skipped.

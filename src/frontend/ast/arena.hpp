@@ -1,0 +1,86 @@
+// The Arena owns every syntax-tree node made through it and frees them all at once.
+//
+// Nodes are carved one after another out of large chunks of memory: building a tree is the front
+// end's hottest path, and both a heap allocation per node and first touches of fresh pages
+// dominated it. Chunks double in size (64 KiB up to 32 MiB), so a small program maps little while
+// a large one needs few chunks; chunks of 2 MiB and more are aligned so that the kernel can back
+// them with huge pages, turning hundreds of page faults into one.
+//
+// Destruction walks the chunks from start to end: every allocation is a node, and a node's kind
+// gives its class and so its size. No list of nodes is kept, and no recursion happens.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace tavro::ast {
+
+struct Node;
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena();
+
+  template <class T>
+  T* make(std::optional<int> line = std::nullopt, std::optional<int> column = std::nullopt) {
+    static_assert(alignof(T) <= kAlign);
+    // The destructor walk relies on every reserved slot holding a constructed node.
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+    T* node = new (allocate(stored_size(sizeof(T)))) T();
+    ++count_;
+    node->line = line;
+    node->column = column;
+    return node;
+  }
+  // A node positioned where `position_source` is (or unpositioned when it has no position).
+  template <class T>
+  T* make_at(const Node* position_source) {
+    T* node = make<T>();
+    node->copy_position(position_source);
+    return node;
+  }
+
+  // The number of nodes made.
+  std::size_t size() const { return count_; }
+  // The bytes the nodes take up, including the unused ends of full chunks. Memory is committed as
+  // nodes fill a chunk, so this is what the tree costs (give or take one huge page).
+  std::size_t used_bytes() const {
+    return closed_bytes_ + (chunks_.empty() ? 0 : static_cast<std::size_t>(next_ - chunks_.back().begin));
+  }
+
+  // The room one node of `size` bytes takes in a chunk.
+  static constexpr std::size_t stored_size(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(void*);
+
+  struct Chunk {
+    void* mapping;         // what to unmap
+    std::size_t mapped;    // its length
+    std::byte* begin;      // first node
+    std::byte* end;        // just after the last node, once the chunk is full
+  };
+
+  void* allocate(std::size_t size) {
+    if (size > static_cast<std::size_t>(limit_ - next_)) grow(size);
+    void* out = next_;
+    next_ += size;
+    return out;
+  }
+  void grow(std::size_t size);
+
+  std::vector<Chunk> chunks_;
+  std::byte* next_ = nullptr;
+  std::byte* limit_ = nullptr;
+  std::size_t next_chunk_size_ = 64 * 1024;
+  std::size_t count_ = 0;
+  std::size_t closed_bytes_ = 0;  // the sizes of all chunks but the current one
+};
+
+}  // namespace tavro::ast
