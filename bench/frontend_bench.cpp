@@ -1,5 +1,6 @@
 // Front-end throughput: generated programs of about 1 MB and 10 MB, parsed and built into a tree
-// (`parse_source`), and checked then built as the pipeline does (`parse_source_with_diagnostics`).
+// (`parse_source`), and through the entry the pipeline calls (`parse_source_with_diagnostics`, which
+// builds in one pass when the text has no errors).
 // Reports bytes per second and the peak memory held during one parse (heap plus the arena's nodes),
 // in total and per source byte.
 #include <benchmark/benchmark.h>
@@ -100,21 +101,24 @@ const std::string& program_of(std::size_t megabytes) {
   return it->second;
 }
 
-// Each parse gets a fresh arena that stays alive until the benchmark ends, as in the tool, where
-// the tree lives until the build is over and the process then exits: freeing a tree is not part
-// of making it.
+// Each parse gets a fresh arena. Freeing the tree is not part of making it (in the tool the tree
+// lives until the build is over and the process then exits), so the arena is destroyed with the
+// clock stopped. Its memory goes back to the kernel and comes back to the next parse as fresh
+// pages, as it does for one tool run after another.
 template <class Parse>
 void run(benchmark::State& state, Parse parse) {
   const std::string& source = program_of(static_cast<std::size_t>(state.range(0)));
-  std::vector<std::unique_ptr<tavro::ast::Arena>> kept;
   long long peak = 0;
   for (auto _ : state) {
     long long baseline = live_bytes.load();
     peak_bytes = baseline;
-    kept.push_back(std::make_unique<tavro::ast::Arena>());
-    benchmark::DoNotOptimize(parse(source, *kept.back()));
+    auto arena = std::make_unique<tavro::ast::Arena>();
+    benchmark::DoNotOptimize(parse(source, *arena));
     // Nodes live in the arena's own chunks, outside the counted heap.
-    peak = std::max(peak, peak_bytes.load() - baseline + static_cast<long long>(kept.back()->used_bytes()));
+    peak = std::max(peak, peak_bytes.load() - baseline + static_cast<long long>(arena->used_bytes()));
+    state.PauseTiming();
+    arena.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(source.size()));
   state.counters["source_MB"] = static_cast<double>(source.size()) / 1e6;
@@ -126,7 +130,7 @@ void BM_ParseAndBuild(benchmark::State& state) {
   run(state, [](const std::string& s, tavro::ast::Arena& a) { return tavro::frontend::parse_source(s, a); });
 }
 
-void BM_CheckThenBuild(benchmark::State& state) {
+void BM_ParseWithDiagnostics(benchmark::State& state) {
   run(state, [](const std::string& s, tavro::ast::Arena& a) {
     return tavro::frontend::parse_source_with_diagnostics(s, a);
   });
@@ -134,10 +138,9 @@ void BM_CheckThenBuild(benchmark::State& state) {
 
 }  // namespace
 
-// Fixed iteration counts keep the trees held at once to a few hundred megabytes.
-BENCHMARK(BM_ParseAndBuild)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseAndBuild)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckThenBuild)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckThenBuild)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndBuild)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndBuild)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWithDiagnostics)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWithDiagnostics)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

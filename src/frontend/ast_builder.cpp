@@ -33,8 +33,14 @@ Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
 }
 
 std::vector<ast::Node*> ASTBuilder::take_list(Value v) {
+  if (v.list_start) {
+    auto begin = items_.begin() + (v.list_start - 1);
+    std::vector<ast::Node*> list(begin, items_.end());
+    items_.erase(begin, items_.end());
+    return list;
+  }
   if (!v.aux) return {};
-  return std::move(list_of(v));
+  return std::move(*static_cast<std::vector<ast::Node*>*>(v.aux));
 }
 
 std::vector<ast::Param> ASTBuilder::take_params(Value v) {
@@ -46,12 +52,12 @@ std::vector<ast::Param> ASTBuilder::take_params(Value v) {
 
 Value ASTBuilder::statement_list() {
   Value list{};
-  list.aux = &lists_.emplace_back();
+  list.list_start = static_cast<int>(items_.size()) + 1;
   return list;
 }
 
 Value ASTBuilder::append_statement(Value list, Value statement) {
-  list_of(list).push_back(statement.node);
+  items_.push_back(statement.node);
   list.depth = std::max(list.depth, statement.depth);
   return list;
 }
@@ -238,7 +244,14 @@ Value ASTBuilder::break_stmt() { return node_result(make<ast::BreakStmt>(), 0); 
 Value ASTBuilder::continue_stmt() { return node_result(make<ast::ContinueStmt>(), 0); }
 
 // block -> '{' statement* '}'
-Value ASTBuilder::block(Value statements) { return statements; }
+// A block's statements are taken off the item stack at once: the rules that hold blocks take them
+// only after their later parts (an else block, a catch block) are built.
+Value ASTBuilder::block(Value statements) {
+  Value list{};
+  list.aux = &lists_.emplace_back(take_list(statements));
+  list.depth = statements.depth;
+  return list;
+}
 
 // ------------------------------------------------------------------ functions and classes
 

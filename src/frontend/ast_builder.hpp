@@ -166,7 +166,6 @@ class ASTBuilder {
                  Value body_value);
   Value interpolate(const std::string& text, int line, int column);
 
-  std::vector<ast::Node*>& list_of(Value v) { return *static_cast<std::vector<ast::Node*>*>(v.aux); }
   std::vector<ast::Node*> take_list(Value v);
   std::vector<ast::Param> take_params(Value v);
 
@@ -182,8 +181,13 @@ class ASTBuilder {
   bool too_deep_ = false;
   std::optional<TavroSyntaxErrors> interpolation_error_;
 
+  // The items of the lists being collected (statements, class members, arguments, dictionary
+  // entries), one list after another. The parser finishes and takes every list begun after a
+  // given one before it adds to that one again, so each open list is the run of items from its
+  // start to the top, and taking it gives one vector of exactly its size.
+  std::vector<ast::Node*> items_;
   // Storage of the intermediate results; deques keep the addresses held by parser values stable.
-  std::deque<std::vector<ast::Node*>> lists_;
+  std::deque<std::vector<ast::Node*>> lists_;  // finished blocks
   std::deque<std::vector<ast::Param>> param_lists_;
   std::deque<ast::Param> params_;
   std::deque<std::vector<ast::ElifPart>> else_if_lists_;

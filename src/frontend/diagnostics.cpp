@@ -81,6 +81,13 @@ std::vector<TavroSyntaxIssue> collect_syntax_errors(std::string_view source_code
 }
 
 ast::Program* parse_source_with_diagnostics(std::string_view source_code, ast::Arena& arena) {
+  // Most texts are free of errors, and then one building parse is all the work there is. The
+  // collector would find nothing in such a text as long as its division into lines gives back the
+  // same text (a CR before an LF is white space to the lexer, and a string cannot hold an LF), so
+  // the collector runs only when the parse fails or the text has other line boundaries.
+  if (detail::breaks_only_at_line_feeds(source_code)) {
+    if (ast::Program* program = detail::try_parse_source(source_code, arena)) return program;
+  }
   std::vector<TavroSyntaxIssue> issues = collect_syntax_errors(source_code);
   if (!issues.empty()) throw TavroSyntaxErrors(std::move(issues));
   return parse_source(source_code, arena);

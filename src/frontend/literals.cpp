@@ -308,4 +308,46 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+// The bytes that can begin a line boundary other than LF: CR, VT, FF, 0x1C-0x1E, and the lead
+// bytes of U+0085 (C2) and of U+2028/U+2029 (E2).
+bool may_begin_other_boundary(unsigned char b) {
+  return (b >= 0x0B && b <= 0x0D) || (b >= 0x1C && b <= 0x1E) || b == 0xC2 || b == 0xE2;
+}
+
+}  // namespace
+
+bool breaks_only_at_line_feeds(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t block = 0; block < size; block += kBlock) {
+    const std::size_t end = std::min(size, block + kBlock);
+    // A branch-free pass over the block (vectorised by the compiler) finds candidates cheaply;
+    // only blocks that hold one are looked at byte by byte.
+    bool candidate = false;
+    for (std::size_t i = block; i < end; ++i) candidate |= may_begin_other_boundary(bytes[i]);
+    if (!candidate) continue;
+    for (std::size_t i = block; i < end; ++i) {
+      unsigned char b = bytes[i];
+      if (!may_begin_other_boundary(b)) continue;
+      if (b == '\r') {
+        if (i + 1 < size && bytes[i + 1] == '\n') continue;
+        return false;
+      }
+      if (b == 0xC2) {
+        if (i + 1 < size && bytes[i + 1] == 0x85) return false;
+        continue;
+      }
+      if (b == 0xE2) {
+        if (i + 2 < size && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xA8 || bytes[i + 2] == 0xA9)) return false;
+        continue;
+      }
+      return false;  // VT, FF or 0x1C-0x1E
+    }
+  }
+  return true;
+}
+
 }  // namespace tavro::frontend::detail

@@ -50,4 +50,8 @@ std::string_view trim_whitespace(std::string_view text);
 // 0x1C-0x1E, U+0085, U+2028 and U+2029. A boundary at the very end starts no further line.
 std::vector<std::string> split_lines(std::string_view text);
 
+// Whether every line boundary of `text` (as split_lines sees them) is LF or CR LF. Joining the
+// lines of such a text with LF gives the same text less the CRs of its CR LF pairs.
+bool breaks_only_at_line_feeds(std::string_view text);
+
 }  // namespace tavro::frontend::detail

@@ -27,6 +27,9 @@ struct Value {
   void* aux;
   // Levels of built nodes in this result (0 for tokens and absent parts).
   int depth;
+  // Lists still being collected: one plus the index where their items begin on the builder's
+  // stack of items (0 for every other value).
+  int list_start;
 };
 
 static_assert(std::is_trivially_copyable_v<Value>);

@@ -55,6 +55,16 @@ ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena)
   return result;
 }
 
+ast::Program* try_parse_source(std::string_view text, ast::Arena& arena) {
+  ParseContext ctx(text, StartSymbol::Program, arena, true);
+  try {
+    if (run_parser(ctx)) return ctx.result.node->as<ast::Program>();
+  } catch (const TavroSyntaxErrors&) {
+    // A faulty interpolation: the caller's own path reports it, after any syntax errors.
+  }
+  return nullptr;
+}
+
 std::optional<ParserError> check_syntax(std::string_view text) {
   ast::Arena scratch;
   ParseContext ctx(text, StartSymbol::Program, scratch, false);

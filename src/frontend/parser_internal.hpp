@@ -20,6 +20,11 @@ struct ExpressionParse {
 // expression's own interpolations are thrown as TavroSyntaxErrors.
 ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena);
 
+// Parses and builds a whole program as parse_source does; returns null instead of raising on any
+// failure (a syntax error or a faulty interpolation). Nodes made before the failure stay in
+// `arena`.
+ast::Program* try_parse_source(std::string_view text, ast::Arena& arena);
+
 // Parses a whole program without expanding interpolations; returns the failure, if any.
 std::optional<ParserError> check_syntax(std::string_view text);
 

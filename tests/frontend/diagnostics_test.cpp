@@ -154,6 +154,30 @@ TEST(Diagnostics, SyntaxErrorsComeBeforeInterpolationErrors) {
             "Program(statements=[VarDecl@1:5(name=\"x\", type_ref=_, value=Literal@1:9(1))])");
 }
 
+// A text that parses as it stands is built in one pass, but only where the collector divides it
+// into the same lines: a form feed, a lone CR or a line separator inside a string still ends the
+// line for the collector, which reports the string as unterminated.
+TEST(Diagnostics, TextsAreJudgedByTheCollectorsLinesEvenWhenTheyParse) {
+  for (const std::string& boundary : {std::string("\f"), std::string("\r"), std::string("\xE2\x80\xA8")}) {
+    const std::string source = "let a = 1;\nprint(\"x" + boundary + "y\");";
+    ast::Arena arena;
+    EXPECT_NE(frontend::parse_source(source, arena), nullptr);
+    try {
+      frontend::parse_source_with_diagnostics(source, arena);
+      ADD_FAILURE() << "no syntax error raised for boundary " << ::testing::PrintToString(boundary);
+    } catch (const TavroSyntaxErrors& errors) {
+      ASSERT_FALSE(errors.issues().empty());
+      EXPECT_EQ(errors.issues()[0].line, 2);
+      EXPECT_NE(errors.issues()[0].message.find("unterminated string literal"), std::string::npos);
+    }
+  }
+  // CR LF line ends change nothing.
+  ast::Arena arena;
+  EXPECT_EQ(dump(frontend::parse_source_with_diagnostics("let x = 1;\r\nprint(\"a\");\r\n", arena)),
+            "Program(statements=[VarDecl@1:5(name=\"x\", type_ref=_, value=Literal@1:9(1)), "
+            "Print@2:7(expr=Literal@2:7(\"a\"))])");
+}
+
 // ------------------------------------------------------------------ nesting bound
 
 std::string repeat(const std::string& text, int times) {

@@ -35,7 +35,7 @@ void Arena::grow(std::size_t size) {
     closed_bytes_ += static_cast<std::size_t>(limit_ - chunks_.back().begin);
   }
   std::size_t chunk_size = std::max(next_chunk_size_, size);
-  next_chunk_size_ = std::min(next_chunk_size_ * 2, kLargestChunk);
+  next_chunk_size_ = std::min(std::max(next_chunk_size_ * 2, kHugePage), kLargestChunk);
   bool huge = chunk_size >= kHugePage;
   // A huge-page chunk is mapped with room to spare and trimmed to a 2 MiB boundary.
   std::size_t mapped = huge ? chunk_size + kHugePage : chunk_size;

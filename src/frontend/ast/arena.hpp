@@ -2,9 +2,9 @@
 //
 // Nodes are carved one after another out of large chunks of memory: building a tree is the front
 // end's hottest path, and both a heap allocation per node and first touches of fresh pages
-// dominated it. Chunks double in size (64 KiB up to 32 MiB), so a small program maps little while
-// a large one needs few chunks; chunks of 2 MiB and more are aligned so that the kernel can back
-// them with huge pages, turning hundreds of page faults into one.
+// dominated it. The first chunk is 64 KiB, enough for most programs; after it, chunks start at
+// 2 MiB and double up to 32 MiB, aligned so that the kernel can back them with huge pages, which
+// turns 512 page faults into one.
 //
 // Destruction walks the chunks from start to end: every allocation is a node, and a node's kind
 // gives its class and so its size. No list of nodes is kept, and no recursion happens.

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/ast/coordinate.hpp"
+
 namespace tavro::ast {
 
 enum class NodeKind : std::uint8_t {
@@ -38,8 +40,8 @@ struct Node {
 
   const NodeKind kind;
   // 1-based; known together or absent together.
-  std::optional<int> line;
-  std::optional<int> column;
+  Coordinate line;
+  Coordinate column;
 
   template <class T>
   bool is() const {
