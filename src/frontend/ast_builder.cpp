@@ -62,6 +62,16 @@ Value ASTBuilder::append_statement(Value list, Value statement) {
   return list;
 }
 
+Value ASTBuilder::append_top_level_statement(Value list, Value statement) {
+  lists_.clear();
+  param_lists_.clear();
+  params_.clear();
+  else_if_lists_.clear();
+  else_ifs_.clear();
+  switch_parts_.clear();
+  return append_statement(list, statement);
+}
+
 // params -> param (COMMA param)*
 Value ASTBuilder::params(Value first) {
   Value list{};

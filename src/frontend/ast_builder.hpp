@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,22 @@
 #include "frontend/syntax_errors.hpp"
 
 namespace tavro::frontend::detail {
+
+// A store whose elements never move, allocated on first use: a builder made for one `${...}`
+// expression usually needs none of it.
+template <class T>
+class StableStore {
+ public:
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (!items_) items_ = std::make_unique<std::deque<T>>();
+    return items_->emplace_back(std::forward<Args>(args)...);
+  }
+  void clear() { items_.reset(); }
+
+ private:
+  std::unique_ptr<std::deque<T>> items_;
+};
 
 class ASTBuilder {
  public:
@@ -39,6 +56,10 @@ class ASTBuilder {
   // Intermediate lists (not rules of their own: they only collect children in order).
   Value statement_list();
   Value append_statement(Value list, Value statement);
+  // Appends a top-level statement. Nothing built before it is still held in intermediate form, so
+  // the stores of intermediate results are emptied: they never grow beyond one top-level
+  // statement's worth.
+  Value append_top_level_statement(Value list, Value statement);
   Value params(Value first);
   Value append_param(Value list, Value param);
   Value args(Value first);
@@ -186,14 +207,13 @@ class ASTBuilder {
   // given one before it adds to that one again, so each open list is the run of items from its
   // start to the top, and taking it gives one vector of exactly its size.
   std::vector<ast::Node*> items_;
-  // Storage of the intermediate results; deques keep the addresses held by parser values stable.
-  std::deque<std::vector<ast::Node*>> lists_;  // finished blocks
-  std::deque<std::vector<ast::Param>> param_lists_;
-  std::deque<ast::Param> params_;
-  std::deque<std::vector<ast::ElifPart>> else_if_lists_;
-  std::deque<ast::ElifPart> else_ifs_;
-  std::deque<SwitchParts> switch_parts_;
-  std::deque<std::vector<ast::Node*>> default_blocks_;
+  // Storage of the intermediate results, whose addresses parser values hold.
+  StableStore<std::vector<ast::Node*>> lists_;  // finished blocks
+  StableStore<std::vector<ast::Param>> param_lists_;
+  StableStore<ast::Param> params_;
+  StableStore<std::vector<ast::ElifPart>> else_if_lists_;
+  StableStore<ast::ElifPart> else_ifs_;
+  StableStore<SwitchParts> switch_parts_;
 };
 
 }  // namespace tavro::frontend::detail

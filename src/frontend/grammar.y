@@ -8,6 +8,13 @@
  * Every action is one call of the ASTBuilder function of the same name; the builder owns all
  * results, so the parser's stacks hold only plain values (see parse_value.hpp).
  *
+ * The build generates this grammar twice. As written here (prefix tavro_yy), the parser uses
+ * lookahead correction, so that the terminals it lists at an error are exactly the ones that could
+ * follow; the syntax check and every error report use it. The building parser (prefix
+ * tavro_building_yy, with lookahead correction switched off on Bison's command line) accepts the
+ * same texts with the same actions, and builds well-formed texts faster; whenever it fails, the
+ * text is parsed again by the first one (parser.cpp).
+ *
  * Expression statements cannot begin with `{` (that is the empty statement `{}`), so the left spine
  * of the expression grammar exists twice: `X` and `X_nb` ("no brace"), the latter never starting
  * with a dictionary literal. Both build the same nodes.
@@ -25,8 +32,10 @@
 
 %code requires {
 #include "frontend/parse_value.hpp"
-// Lets the generated parser grow its stacks (it only does so for trivially copyable values).
+// Lets the generated parser grow its stacks (it only does so for trivially copyable values), under
+// both prefixes that the build generates this grammar with.
 #define TAVRO_YYSTYPE_IS_TRIVIAL 1
+#define TAVRO_BUILDING_YYSTYPE_IS_TRIVIAL 1
 }
 
 %code {
@@ -84,7 +93,7 @@ start
 
 top_statements
   : %empty                         { $$ = ctx.builder.statement_list(); }
-  | top_statements top_statement   { $$ = ctx.builder.append_statement($1, $2); }
+  | top_statements top_statement   { $$ = ctx.builder.append_top_level_statement($1, $2); }
   | top_statements LBRACE RBRACE   { $$ = $1; }
   ;
 
@@ -492,15 +501,11 @@ member_nb
 
 %%
 
-namespace tavro::frontend::detail {
-
 // The names of the terminals, as error messages list them.
-std::string_view terminal_name(int symbol) {
+static std::string_view terminal_name(int symbol) {
   if (symbol == YYSYMBOL_YYEOF) return "$END";
   return yysymbol_name(static_cast<yysymbol_kind_t>(symbol));
 }
-
-}  // namespace tavro::frontend::detail
 
 // Called by the parser at an unexpected token: records it with every terminal that the parser
 // could have accepted there (exact, thanks to lookahead correction).
@@ -511,7 +516,7 @@ static int yyreport_syntax_error(const yypcontext_t* context,
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     if (expected[i] == YYSYMBOL_START_PROGRAM || expected[i] == YYSYMBOL_START_EXPR) continue;
-    names.emplace_back(tavro::frontend::detail::terminal_name(expected[i]));
+    names.emplace_back(terminal_name(expected[i]));
   }
   ctx.unexpected_token(yypcontext_token(context) == YYSYMBOL_YYEOF, std::move(names));
   return 0;

@@ -1,5 +1,6 @@
 #include "frontend/lexer.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,14 +13,30 @@ namespace tavro::frontend::detail {
 
 namespace {
 
-bool is_name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_name_char(unsigned char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// Character classes of the bytes that begin and continue names and numbers.
+constexpr unsigned char kNameStart = 1;
+constexpr unsigned char kNameChar = 2;
+constexpr unsigned char kDigit = 4;
+
+constexpr std::array<unsigned char, 256> make_classes() {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    bool digit = c >= '0' && c <= '9';
+    classes[c] = static_cast<unsigned char>((letter ? kNameStart | kNameChar : 0) | (digit ? kNameChar | kDigit : 0));
+  }
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = make_classes();
+
+bool is_name_start(unsigned char c) { return kClasses[c] & kNameStart; }
+bool is_name_char(unsigned char c) { return kClasses[c] & kNameChar; }
+bool is_digit(unsigned char c) { return kClasses[c] & kDigit; }
 
 // The reserved words and their tokens; the built-in type names are ordinary names.
 int keyword_kind(std::string_view word) {
   struct Keyword {
-    const char* text;
+    std::string_view text;
     int kind;
   };
   static constexpr Keyword kKeywords[] = {
@@ -56,13 +73,21 @@ int keyword_kind(std::string_view word) {
       {"try", TOK_TRY},
       {"while", TOK_WHILE},
   };
-  // Most names are not keywords; every keyword is 2 to 11 letters, all lower case.
-  if (word.size() < 2 || word.size() > 11 || word[0] < 'a' || word[0] > 'w') return TOK_NAME;
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.text[0] == word[0] && std::strlen(keyword.text) == word.size() &&
-        std::memcmp(keyword.text, word.data(), word.size()) == 0) {
-      return keyword.kind;
+  // The table is in alphabetical order; this gives, for each first letter, where its keywords end.
+  static constexpr auto kEndOfLetter = [] {
+    std::array<unsigned char, 26> ends{};
+    std::size_t k = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+      while (k < std::size(kKeywords) && kKeywords[k].text[0] == 'a' + letter) ++k;
+      ends[letter] = static_cast<unsigned char>(k);
     }
+    return ends;
+  }();
+  // Most names are not keywords; every keyword is 2 to 11 letters, all lower case.
+  if (word.size() < 2 || word.size() > 11 || word[0] < 'a' || word[0] > 'z') return TOK_NAME;
+  const int letter = word[0] - 'a';
+  for (std::size_t k = letter ? kEndOfLetter[letter - 1] : 0; k < kEndOfLetter[letter]; ++k) {
+    if (kKeywords[k].text == word) return kKeywords[k].kind;
   }
   return TOK_NAME;
 }

@@ -1,6 +1,9 @@
 #include "frontend/literals.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -316,36 +319,37 @@ bool may_begin_other_boundary(unsigned char b) {
   return (b >= 0x0B && b <= 0x0D) || (b >= 0x1C && b <= 0x1E) || b == 0xC2 || b == 0xE2;
 }
 
+// Whether the bytes from `i` on begin a line boundary other than LF.
+bool other_boundary_at(const unsigned char* bytes, std::size_t size, std::size_t i) {
+  unsigned char b = bytes[i];
+  if (b == '\r') return !(i + 1 < size && bytes[i + 1] == '\n');
+  if (b == 0xC2) return i + 1 < size && bytes[i + 1] == 0x85;
+  if (b == 0xE2) return i + 2 < size && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xA8 || bytes[i + 2] == 0xA9);
+  return may_begin_other_boundary(b);  // VT, FF or 0x1C-0x1E
+}
+
 }  // namespace
 
 bool breaks_only_at_line_feeds(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t block = 0; block < size; block += kBlock) {
-    const std::size_t end = std::min(size, block + kBlock);
-    // A branch-free pass over the block (vectorised by the compiler) finds candidates cheaply;
-    // only blocks that hold one are looked at byte by byte.
-    bool candidate = false;
-    for (std::size_t i = block; i < end; ++i) candidate |= may_begin_other_boundary(bytes[i]);
-    if (!candidate) continue;
-    for (std::size_t i = block; i < end; ++i) {
-      unsigned char b = bytes[i];
-      if (!may_begin_other_boundary(b)) continue;
-      if (b == '\r') {
-        if (i + 1 < size && bytes[i + 1] == '\n') continue;
-        return false;
-      }
-      if (b == 0xC2) {
-        if (i + 1 < size && bytes[i + 1] == 0x85) return false;
-        continue;
-      }
-      if (b == 0xE2) {
-        if (i + 2 < size && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xA8 || bytes[i + 2] == 0xA9)) return false;
-        continue;
-      }
-      return false;  // VT, FF or 0x1C-0x1E
+  std::size_t i = 0;
+  // Sixteen bytes at a time: one vector comparison finds whether any of them may begin a boundary,
+  // and only such groups are looked at byte by byte.
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  for (; i + 16 <= size; i += 16) {
+    Bytes v;
+    std::memcpy(&v, bytes + i, sizeof v);
+    Bytes hits = ((v - 0x0B) <= 2) | ((v - 0x1C) <= 2) | (v == 0xC2) | (v == 0xE2);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t j = i; j < i + 16; ++j) {
+      if (other_boundary_at(bytes, size, j)) return false;
     }
+  }
+  for (; i < size; ++i) {
+    if (other_boundary_at(bytes, size, i)) return false;
   }
   return true;
 }

@@ -29,8 +29,9 @@ struct ParseContext {
 
   // Called by the grammar after each builder call: a failure of the builder stops the parse.
   bool failed() {
+    if (!builder.failed()) return false;
     if (builder.too_deep() && !error) error = lexer.too_deep_here();
-    return builder.failed();
+    return true;
   }
   // The rule consuming `token` closes the nesting level that the lexer opened for it.
   void close_level(const Value& token) {
@@ -40,11 +41,16 @@ struct ParseContext {
   void unexpected_token(bool at_end, std::vector<std::string> expected);
 };
 
-// Runs the generated parser over the context's text. Returns true when the text parsed.
+// Runs the parser with lookahead correction over the context's text. Returns true when the text
+// parsed; on failure, `ctx.error` holds the first error.
 bool run_parser(ParseContext& ctx);
 
 }  // namespace tavro::frontend::detail
 
-// The lexer and error hooks of the generated parser.
+// The lexer and error hooks of the two generated parsers (see grammar.y), and the building
+// parser's entry (its header cannot be included next to the other one: both declare the tokens).
 int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx);
 void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message);
+int tavro_building_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx);
+void tavro_building_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message);
+int tavro_building_yyparse(tavro::frontend::detail::ParseContext& ctx);

@@ -11,10 +11,18 @@ int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::
   return ctx.lexer.next(*value);
 }
 
-// The generated parser calls this only when its stacks would outgrow their limit, which the
+int tavro_building_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx) {
+  return ctx.lexer.next(*value);
+}
+
+// The generated parsers call this only when their stacks would outgrow their limit, which the
 // nesting guards make unreachable; it is still reported as nesting too deep, never as a crash.
 void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char*) {
   if (!ctx.error) ctx.error = ctx.lexer.too_deep_here();
+}
+
+void tavro_building_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message) {
+  tavro_yyerror(ctx, message);
 }
 
 namespace tavro::frontend {
@@ -34,8 +42,10 @@ void ParseContext::unexpected_token(bool at_end, std::vector<std::string> expect
   error = std::move(failure);
 }
 
-bool run_parser(ParseContext& ctx) {
-  int status = tavro_yyparse(ctx);
+namespace {
+
+// What is left to do after either parser has run: returns true when the text parsed.
+bool finish(ParseContext& ctx, int status) {
   // Unreadable text and nesting beyond the bound are found by the lexer, which stops the parser
   // through the grammar's error token without a report of its own.
   if (ctx.lexer.error && !ctx.error) ctx.error = std::move(ctx.lexer.error);
@@ -44,9 +54,29 @@ bool run_parser(ParseContext& ctx) {
   return !ctx.error;
 }
 
+// Builds the tree of a well-formed text with the building parser. Any failure (a syntax error, a
+// faulty interpolation) gives nothing: the caller parses again with lookahead correction, which
+// reports it exactly. Nodes made before a failure stay in `arena`, unused.
+std::optional<Value> build(std::string_view text, StartSymbol start, ast::Arena& arena) {
+  ParseContext ctx(text, start, arena, true);
+  try {
+    if (finish(ctx, tavro_building_yyparse(ctx))) return ctx.result;
+  } catch (const TavroSyntaxErrors&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool run_parser(ParseContext& ctx) { return finish(ctx, tavro_yyparse(ctx)); }
+
 ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena) {
-  ParseContext ctx(text, StartSymbol::Expression, arena, true);
   ExpressionParse result;
+  if (std::optional<Value> built = build(text, StartSymbol::Expression, arena)) {
+    result.value = *built;
+    return result;
+  }
+  ParseContext ctx(text, StartSymbol::Expression, arena, true);
   if (run_parser(ctx)) {
     result.value = ctx.result;
   } else {
@@ -56,13 +86,8 @@ ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena)
 }
 
 ast::Program* try_parse_source(std::string_view text, ast::Arena& arena) {
-  ParseContext ctx(text, StartSymbol::Program, arena, true);
-  try {
-    if (run_parser(ctx)) return ctx.result.node->as<ast::Program>();
-  } catch (const TavroSyntaxErrors&) {
-    // A faulty interpolation: the caller's own path reports it, after any syntax errors.
-  }
-  return nullptr;
+  std::optional<Value> built = build(text, StartSymbol::Program, arena);
+  return built ? built->node->as<ast::Program>() : nullptr;
 }
 
 std::optional<ParserError> check_syntax(std::string_view text) {
@@ -83,6 +108,7 @@ namespace {
 }  // namespace
 
 ast::Program* parse_source(std::string_view source_code, ast::Arena& arena) {
+  if (ast::Program* program = detail::try_parse_source(source_code, arena)) return program;
   detail::ParseContext ctx(source_code, detail::StartSymbol::Program, arena, true);
   if (!detail::run_parser(ctx)) raise(*ctx.error);
   return ctx.result.node->as<ast::Program>();
