@@ -240,6 +240,23 @@ TEST(TreeShapes, KeywordsAreReservedButTypeNamesAreNot) {
   EXPECT_THROW(statements_of("let = 1;"), frontend::TavroSyntaxErrors);
 }
 
+TEST(TreeShapes, EveryKeywordIsReservedOnlyAsAWholeWord) {
+  const char* keywords[] = {"and",     "break", "case",  "catch",  "class",  "const",   "constructor",
+                            "continue", "default", "dict", "do",   "else",   "extends", "false",
+                            "finally", "for",   "func",  "if",     "import", "in",      "let",
+                            "list",    "not",   "null",  "or",     "print",  "return",  "switch",
+                            "this",    "true",  "try",   "while"};
+  for (const std::string keyword : keywords) {
+    EXPECT_THROW(statements_of("let " + keyword + " = 1;"), frontend::TavroSyntaxErrors) << keyword;
+    for (const std::string& name : {keyword + "s", "_" + keyword, keyword.substr(0, keyword.size() - 1)}) {
+      EXPECT_EQ(statements_of("let " + name + " = 1;"),
+                "VarDecl@1:5(name=\"" + name + "\", type_ref=_, value=Literal@1:" +
+                    std::to_string(8 + name.size()) + "(1))")
+          << name;
+    }
+  }
+}
+
 TEST(TreeShapes, ExpressionStartSymbolParsesOneExpression) {
   ast::Arena arena;
   EXPECT_EQ(
