@@ -4,9 +4,8 @@
 // Reports bytes per second and the peak memory held during one parse (heap plus the arena's nodes),
 // in total and per source byte.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -17,25 +16,27 @@
 #include "frontend/parser.hpp"
 
 // Heap accounting: every allocation of the process goes through these, so the peak of live bytes
-// during one parse is known exactly.
+// during one parse is known exactly. Each block carries its size in a header, which keeps the
+// accounting to a few instructions (the benchmark runs on one thread).
 namespace {
-std::atomic<long long> live_bytes{0};
-std::atomic<long long> peak_bytes{0};
+long long live_bytes = 0;
+long long peak_bytes = 0;
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* counted_alloc(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  long long now = live_bytes += static_cast<long long>(malloc_usable_size(p));
-  long long peak = peak_bytes.load();
-  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
-  }
-  return p;
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (!block) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(block) = size;
+  live_bytes += static_cast<long long>(size);
+  if (live_bytes > peak_bytes) peak_bytes = live_bytes;
+  return block + kHeader;
 }
 
 void counted_free(void* p) {
   if (!p) return;
-  live_bytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
+  auto* block = static_cast<unsigned char*>(p) - kHeader;
+  live_bytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
+  std::free(block);
 }
 }  // namespace
 
@@ -110,12 +111,12 @@ void run(benchmark::State& state, Parse parse) {
   const std::string& source = program_of(static_cast<std::size_t>(state.range(0)));
   long long peak = 0;
   for (auto _ : state) {
-    long long baseline = live_bytes.load();
+    long long baseline = live_bytes;
     peak_bytes = baseline;
     auto arena = std::make_unique<tavro::ast::Arena>();
     benchmark::DoNotOptimize(parse(source, *arena));
     // Nodes live in the arena's own chunks, outside the counted heap.
-    peak = std::max(peak, peak_bytes.load() - baseline + static_cast<long long>(arena->used_bytes()));
+    peak = std::max(peak, peak_bytes - baseline + static_cast<long long>(arena->used_bytes()));
     state.PauseTiming();
     arena.reset();
     state.ResumeTiming();
