@@ -5,8 +5,10 @@
  * interpolation). Neither pseudo-token can be expected anywhere but in the first state, so neither
  * ever shows up in an error message.
  *
- * Every action is one call of the ASTBuilder function of the same name; the builder owns all
- * results, so the parser's stacks hold only plain values (see parse_value.hpp).
+ * Every action is one call of an ASTBuilder function: the one named after the rule, or for the
+ * operator forms of `expr`, the one named after the operator (`add`, `sub`, `ternary_expr`, ...).
+ * The builder owns all results, so the parser's stacks hold only plain values (see
+ * parse_value.hpp).
  *
  * The build generates this grammar twice. As written here (prefix tavro_yy), the parser uses
  * lookahead correction, so that the terminals it lists at an error are exactly the ones that could
