@@ -85,12 +85,15 @@ ast::Program* parse_source_with_diagnostics(std::string_view source_code, ast::A
   // collector would find nothing in such a text as long as its division into lines gives back the
   // same text (a CR before an LF is white space to the lexer, and a string cannot hold an LF), so
   // the collector runs only when the parse fails or the text has other line boundaries.
-  if (detail::breaks_only_at_line_feeds(source_code)) {
+  const bool built_once = detail::breaks_only_at_line_feeds(source_code);
+  if (built_once) {
     if (ast::Program* program = detail::try_parse_source(source_code, arena)) return program;
   }
   std::vector<TavroSyntaxIssue> issues = collect_syntax_errors(source_code);
   if (!issues.empty()) throw TavroSyntaxErrors(std::move(issues));
-  return parse_source(source_code, arena);
+  // Without syntax errors, what stopped the building parse is a faulty interpolation, which the
+  // reporting parse raises; there is no need to run the building parse a second time.
+  return built_once ? detail::parse_source_reporting(source_code, arena) : parse_source(source_code, arena);
 }
 
 }  // namespace tavro::frontend

@@ -107,11 +107,19 @@ namespace {
 
 }  // namespace
 
+namespace detail {
+
+ast::Program* parse_source_reporting(std::string_view text, ast::Arena& arena) {
+  ParseContext ctx(text, StartSymbol::Program, arena, true);
+  if (!run_parser(ctx)) raise(*ctx.error);
+  return ctx.result.node->as<ast::Program>();
+}
+
+}  // namespace detail
+
 ast::Program* parse_source(std::string_view source_code, ast::Arena& arena) {
   if (ast::Program* program = detail::try_parse_source(source_code, arena)) return program;
-  detail::ParseContext ctx(source_code, detail::StartSymbol::Program, arena, true);
-  if (!detail::run_parser(ctx)) raise(*ctx.error);
-  return ctx.result.node->as<ast::Program>();
+  return detail::parse_source_reporting(source_code, arena);
 }
 
 ast::Node* parse_expression(std::string_view source_code, ast::Arena& arena) {

@@ -25,6 +25,11 @@ ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena)
 // `arena`.
 ast::Program* try_parse_source(std::string_view text, ast::Arena& arena);
 
+// Parses and builds a whole program with the lookahead-correcting parser, raising its first
+// failure as parse_source does: the second half of parse_source, for a caller whose building
+// parse of the same text has already failed.
+ast::Program* parse_source_reporting(std::string_view text, ast::Arena& arena);
+
 // Parses a whole program without expanding interpolations; returns the failure, if any.
 std::optional<ParserError> check_syntax(std::string_view text);
 

@@ -7,52 +7,6 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-bool is_expression(const Node& node) {
-  switch (node.kind) {
-    case NodeKind::TernaryExpr:
-    case NodeKind::FuncCall:
-    case NodeKind::BinOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Literal:
-    case NodeKind::Var:
-    case NodeKind::ThisRef:
-    case NodeKind::MemberAccess:
-    case NodeKind::IndexAccess:
-    case NodeKind::ListLiteral:
-    case NodeKind::DictLiteral:
-      return true;
-    case NodeKind::TypeRef:
-    case NodeKind::ListTypeRef:
-    case NodeKind::DictTypeRef:
-    case NodeKind::Program:
-    case NodeKind::ImportStmt:
-    case NodeKind::VarDecl:
-    case NodeKind::Assign:
-    case NodeKind::CompoundAssign:
-    case NodeKind::ExprStmt:
-    case NodeKind::FuncDecl:
-    case NodeKind::ClassDecl:
-    case NodeKind::FieldDecl:
-    case NodeKind::ConstructorDecl:
-    case NodeKind::MethodDecl:
-    case NodeKind::IfStmt:
-    case NodeKind::TryCatchStmt:
-    case NodeKind::SwitchCase:
-    case NodeKind::SwitchStmt:
-    case NodeKind::WhileStmt:
-    case NodeKind::DoWhileStmt:
-    case NodeKind::ForInStmt:
-    case NodeKind::ForStmt:
-    case NodeKind::BreakStmt:
-    case NodeKind::ContinueStmt:
-    case NodeKind::ReturnStmt:
-    case NodeKind::Print:
-    case NodeKind::DictEntry:
-      return false;
-  }
-  return false;
-}
-
 void Generator::expression(std::string& out, const Node* node) {
   if (!node) return;
   switch (node->kind) {

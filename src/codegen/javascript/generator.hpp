@@ -23,8 +23,6 @@ namespace tavro::codegen::javascript {
 // The table of the program's top-level classes, in time linear in their number.
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
-// True for the kinds of expression nodes.
-bool is_expression(const ast::Node& node);
 
 // Parameter names joined by ", ".
 std::string parameter_list(const std::vector<ast::Param>& params);

@@ -154,7 +154,7 @@ std::string Transpiler::transpile(const Node* node, int indent) {
   if (!node) return "";
   if (const Program* program = node->as<Program>()) return program_text(program->statements);
   Generator generator(known_classes_, classes_, switch_counter_);
-  if (is_expression(*node)) return generator.expression(node);
+  if (ast::is_expression(node->kind)) return generator.expression(node);
   Emitter out;
   generator.statement(out, node, indent, nullptr);
   return out.take();

@@ -67,7 +67,7 @@ void Generator::block(Emitter& out, const std::vector<Node*>& statements, int le
 
 void Generator::statement(Emitter& out, const Node* node, int level, const std::string* update) {
   if (!node) return;
-  if (is_expression(*node)) {
+  if (ast::is_expression(node->kind)) {
     out.line(level, statement_start(expression(node)) + ";");
     return;
   }
@@ -260,7 +260,7 @@ void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
 void Generator::for_clause(Emitter& out, const Node* clause, int level) {
   // A plain expression (which the loop header may hold in place of a statement) is closed with
   // ";" so that its line cannot run on into the next one.
-  if (is_expression(*clause)) {
+  if (ast::is_expression(clause->kind)) {
     out.line(level, statement_start(expression(clause)) + ";");
   } else {
     statement(out, clause, level, nullptr);

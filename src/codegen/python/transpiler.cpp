@@ -50,23 +50,9 @@ std::string transpile(const ast::Node* node, int indent) {
   if (const auto* program = node->as<ast::Program>()) return transpile(*program);
   Emitter out(indent);
   Generator generator(out, nullptr);
-  switch (node->kind) {
-    case ast::NodeKind::TernaryExpr:
-    case ast::NodeKind::FuncCall:
-    case ast::NodeKind::BinOp:
-    case ast::NodeKind::UnaryOp:
-    case ast::NodeKind::Literal:
-    case ast::NodeKind::Var:
-    case ast::NodeKind::ThisRef:
-    case ast::NodeKind::MemberAccess:
-    case ast::NodeKind::IndexAccess:
-    case ast::NodeKind::ListLiteral:
-    case ast::NodeKind::DictLiteral:
-      return generator.expression(node);
-    default:
-      generator.statement(node);
-      return out.take();
-  }
+  if (ast::is_expression(node->kind)) return generator.expression(node);
+  generator.statement(node);
+  return out.take();
 }
 
 std::string transpile(const std::vector<ast::Node*>& statements, int indent) {

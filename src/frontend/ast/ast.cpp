@@ -15,6 +15,52 @@ std::string_view kind_name(NodeKind kind) {
   return "Node";
 }
 
+bool is_expression(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::TernaryExpr:
+    case NodeKind::FuncCall:
+    case NodeKind::BinOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Literal:
+    case NodeKind::Var:
+    case NodeKind::ThisRef:
+    case NodeKind::MemberAccess:
+    case NodeKind::IndexAccess:
+    case NodeKind::ListLiteral:
+    case NodeKind::DictLiteral:
+      return true;
+    case NodeKind::TypeRef:
+    case NodeKind::ListTypeRef:
+    case NodeKind::DictTypeRef:
+    case NodeKind::Program:
+    case NodeKind::ImportStmt:
+    case NodeKind::VarDecl:
+    case NodeKind::Assign:
+    case NodeKind::CompoundAssign:
+    case NodeKind::ExprStmt:
+    case NodeKind::FuncDecl:
+    case NodeKind::ClassDecl:
+    case NodeKind::FieldDecl:
+    case NodeKind::ConstructorDecl:
+    case NodeKind::MethodDecl:
+    case NodeKind::IfStmt:
+    case NodeKind::TryCatchStmt:
+    case NodeKind::SwitchCase:
+    case NodeKind::SwitchStmt:
+    case NodeKind::WhileStmt:
+    case NodeKind::DoWhileStmt:
+    case NodeKind::ForInStmt:
+    case NodeKind::ForStmt:
+    case NodeKind::BreakStmt:
+    case NodeKind::ContinueStmt:
+    case NodeKind::ReturnStmt:
+    case NodeKind::Print:
+    case NodeKind::DictEntry:
+      return false;
+  }
+  return false;
+}
+
 namespace {
 
 // Expands a field into the calls that reach the nodes it holds.

@@ -30,6 +30,10 @@ enum class NodeKind : std::uint8_t {
 // The class name of a node kind, exactly as users see it in messages ("ImportStmt").
 std::string_view kind_name(NodeKind kind);
 
+// Whether nodes of this kind are expressions (values), as opposed to types, the program,
+// statements, declarations and the parts of statements.
+bool is_expression(NodeKind kind);
+
 struct Node {
   explicit Node(NodeKind k) noexcept : kind(k) {}
   // Not virtual: nodes are destroyed only by their Arena, which knows each one's class by its

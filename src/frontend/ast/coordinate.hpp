@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <optional>
-#include <stdexcept>
 
 namespace tavro::ast {
 
