@@ -2,7 +2,7 @@
 // (copied from a token, from a child, or none), one statement per row.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -193,9 +193,17 @@ const std::pair<const char*, const char*> kGroupings[] = {
     {"f(a ? b : c, d + e) * [g or h][0]", "(f((a ? b : c), (d + e))) * (([(g or h)])[0])"},
 };
 
+// The tree with every "@line:column" taken out.
 std::string without_positions(const std::string& tree) {
-  static const std::regex kPosition("@[0-9]+:[0-9]+");
-  return std::regex_replace(tree, kPosition, "");
+  std::string out;
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    if (tree[i] == '@') {
+      while (i + 1 < tree.size() && (std::isdigit(static_cast<unsigned char>(tree[i + 1])) || tree[i + 1] == ':')) ++i;
+    } else {
+      out += tree[i];
+    }
+  }
+  return out;
 }
 
 TEST(TreeShapes, OperatorsGroupByPrecedenceAndAssociativity) {
