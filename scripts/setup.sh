@@ -22,3 +22,5 @@ if ((${#need[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
 fi
+# npm packages of the test tree (tokenizer and protocol clients).
+bash "$(dirname "$0")/setup-node.sh"
