@@ -1,0 +1,1395 @@
+"""Random generator of valid Tavro programs on which both targets must agree.
+
+`generate(seed, families)` returns a `Generated` with the program text and the lines that each
+target must print. The expected lines come from running the generated syntax tree in the small
+interpreter of `tavro_ast`. One function per construct family (`FAMILIES`) adds a snippet: top-level
+declarations and statements. A program is made of a few snippets of the chosen families.
+"""
+
+import random
+
+from tavro_ast import (
+    AugAssign, Assign, Bin, Break, Call, ClassDecl, Comment, Continue, DictLit, DoWhile, ExprStmt,
+    Field, For, ForIn, Func, If, Index, Interp, Interpreter, Let, Lit, ListLit, MCall, Member, Name,
+    Print, Raw, Reject, Return, Switch, Ternary, This, Try, Unary, While, program_text,
+)
+
+INT = "int"
+STR = "string"
+BOOL = "bool"
+LINT = "list<int>"
+LSTR = "list<string>"
+DICT = "dict<string, int>"
+
+WORDS = ["ab", "cd", "xy", "hello", "tavro", "Zed", "a-b", "q", "mix", "one two", "ice", "r2d2", "x,y",
+         "end", "é", "naïve", " pad ", "K", "ok", "lo"]
+KEYS = ["ka", "kb", "kc", "name", "size", "x1", "y_2", "zz", "first", "key"]
+SEPARATORS = [",", "-", " ", ", ", "ab", "x"]
+
+# Names that mean something to Python or JavaScript (keywords, built-ins, names the generated code
+# relies on) but are ordinary identifiers in Tavro.
+RESERVED_NAMES = [
+    "var", "function", "lambda", "def", "pass", "raise", "from", "as", "is", "with", "global",
+    "nonlocal", "del", "yield", "assert", "async", "await", "elif", "except", "None", "True", "False",
+    "self", "new", "delete", "typeof", "instanceof", "void", "enum", "static", "implements",
+    "interface", "package", "private", "protected", "public", "super", "debugger", "export", "throw",
+    "arguments", "eval", "undefined", "NaN", "Infinity", "Object", "Array", "Number", "String",
+    "Boolean", "Math", "console", "process", "require", "module", "exports", "Buffer", "JSON",
+    "Symbol", "Error", "Map", "Set", "Promise", "range", "sum", "map", "object", "type", "isinstance",
+    "Exception", "math", "set", "tuple", "id", "iter", "next", "globals", "locals", "vars", "open",
+    "exec", "hash", "repr", "chr", "ord", "sorted", "zip", "_tavro_datetime", "let_", "var_", "_",
+    "constructor_", "prototype", "hasOwnProperty", "toString", "valueOf", "length", "builtins",
+    "print_", "_x", "x_", "_self", "None_", "lambda_",
+]
+# Names with two leading underscores: Python treats them specially inside a class body (private
+# names are mangled; __dict__ and __class__ are the object's own machinery).
+DUNDER_NAMES = [
+    "__x", "__count", "__tavro_nc", "__tavro_iter", "__tavro_type_of", "__tavro_switch_0",
+    "__tavro_input", "__init__", "__len__", "__class__", "__dict__", "__name__", "__proto__",
+    "__main__", "__str__", "__eq__", "__hash__", "__module__", "__slots__", "__doc__",
+]
+RESERVED_CLASS_NAMES = [
+    "lambda", "Exception", "def", "function", "None", "True", "var", "Object", "Array", "Error",
+    "Map", "Symbol", "Promise", "object", "type", "Math", "console", "self", "super", "new", "typeof",
+    "String", "Number", "Boolean", "Set", "JSON", "Date", "str_", "pass", "yield", "await", "static",
+    "arguments", "eval", "undefined", "dict_", "list_", "_", "Function", "RegExp", "Reflect",
+]
+BUILTIN_METHOD_NAMES = [
+    "size", "join", "get", "upper", "keys", "append", "indexOf", "first", "last", "contains", "pop",
+    "split", "count", "replace", "values", "items", "clear", "is_empty", "slice", "substring",
+    "remove", "put", "merge", "copy", "lower", "trim", "sort", "reverse", "insert", "extend",
+    "starts_with", "ends_with", "pad_left", "repeat", "removeAt", "contains_key", "to_int",
+    "capitalize", "title", "length", "push", "toUpperCase", "strip", "find", "index", "includes",
+    "splice", "charAt", "toString", "hasOwnProperty", "ltrim", "rtrim", "is_alpha", "to_bool",
+]
+
+
+class Var:
+    def __init__(self, name, type_, mutable=True):
+        self.name, self.type, self.mutable = name, type_, mutable
+
+
+class ClassInfo:
+    def __init__(self, name, base=None):
+        self.name, self.base = name, base
+        self.fields = []  # (name, type)
+        self.methods = {}  # name -> (param types, return type)
+        self.ctor = None  # list of param types or None
+
+
+class Program:
+    """What the snippets add: statements before the declarations, declarations, main statements."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.before = []
+        self.decls = []
+        self.stmts = []
+        self.used = set()
+        self.counter = 0
+        self.functions = {}  # name -> (param types, return type) of pure callable functions
+        self.classes = {}  # name -> ClassInfo usable in expressions
+        self.allow_neg_zero = False
+        self.allow_bool_print = False
+        self.allow_float_print = False
+        self.top_level = rng.random() < 0.4
+
+    def fresh(self, prefix):
+        self.counter += 1
+        name = prefix + str(self.counter)
+        self.used.add(name)
+        return name
+
+    def reserved(self, pool, prefix):
+        candidates = [n for n in pool if n not in self.used]
+        if not candidates:
+            return self.fresh(prefix)
+        name = self.rng.choice(candidates)
+        self.used.add(name)
+        return name
+
+
+class Ctx:
+    """Generation context: visible variables, the enclosing function and class."""
+
+    def __init__(self, prog, cls=None, ret=None):
+        self.prog = prog
+        self.rng = prog.rng
+        self.scopes = [[]]
+        self.cls = cls
+        self.ret = ret
+        self.loop = 0
+
+    def child(self):
+        c = Ctx(self.prog, self.cls, self.ret)
+        c.scopes = self.scopes + [[]]
+        c.loop = self.loop
+        return c
+
+    def declare(self, name, type_, mutable=True):
+        self.scopes[-1].append(Var(name, type_, mutable))
+
+    def visible(self, type_=None, mutable=False):
+        seen = {}
+        for scope in self.scopes:
+            for v in scope:
+                seen[v.name] = v
+        return [v for v in seen.values() if (type_ is None or v.type == type_) and (not mutable or v.mutable)]
+
+    def pick_var(self, type_, mutable=False):
+        vs = self.visible(type_, mutable)
+        return self.rng.choice(vs) if vs else None
+
+
+# ---------------------------------------------------------------------------------------------
+# Typed expressions
+
+
+def small_int(rng):
+    return Lit(rng.choice([0, 1, 2, 3, 5, 7, 10, 12, 25, 99, -1, -4, -9]))
+
+
+def word(rng):
+    return Lit(rng.choice(WORDS))
+
+
+def gen(ctx, t, d=2):
+    if t == INT:
+        return gen_int(ctx, d)
+    if t == STR:
+        return gen_str(ctx, d)
+    if t == BOOL:
+        return gen_bool(ctx, d)
+    if t == LINT:
+        return gen_list(ctx, INT, d)
+    if t == LSTR:
+        return gen_list(ctx, STR, d)
+    if t == DICT:
+        return gen_dict(ctx, d)
+    if t in ctx.prog.classes:
+        return construct(ctx, ctx.prog.classes[t], d)
+    raise AssertionError(t)
+
+
+def gen_int(ctx, d):
+    rng = ctx.rng
+    v = ctx.pick_var(INT)
+    if d <= 0 or rng.random() < 0.25:
+        return Name(v.name) if v and rng.random() < 0.6 else small_int(rng)
+    k = rng.randrange(13)
+    if k <= 2:
+        op = rng.choice(["+", "-", "+", "*"])
+        right = small_int(rng) if op == "*" else gen_int(ctx, d - 1)
+        return Bin(op, gen_int(ctx, d - 1), right)
+    if k == 3:
+        return Bin("%", Call("abs", [gen_int(ctx, d - 1)]), Bin("+", Call("abs", [gen_int(ctx, d - 1)]), Lit(1)))
+    if k == 4:
+        return Call("len", [gen(ctx, rng.choice([STR, LINT, LSTR, DICT]), d - 1)])
+    if k == 5:
+        return call_minmax(ctx, d)
+    if k == 6:
+        return Ternary(gen_bool(ctx, d - 1), gen_int(ctx, d - 1), gen_int(ctx, d - 1))
+    if k == 7:
+        s = gen_str(ctx, d - 1)
+        return MCall(s, rng.choice(["count", "indexOf"]), [Lit(rng.choice(["a", "b", "l", "o", ","]))])
+    if k == 8:
+        xs = gen_list(ctx, INT, d - 1)
+        return MCall(xs, "indexOf", [gen_int(ctx, d - 1)])
+    if k == 9:
+        dd = gen_dict(ctx, d - 1)
+        if rng.random() < 0.5:
+            return MCall(dd, "get", [Lit(rng.choice(KEYS)), gen_int(ctx, d - 1)])
+        return MCall(dd, "size", [])
+    if k == 10:
+        xs = ctx.pick_var(LINT)
+        if xs:
+            return Index(Name(xs.name), Bin("%", Call("abs", [gen_int(ctx, d - 1)]), Call("len", [Name(xs.name)])))
+        return Call("len", [gen_list(ctx, INT, d - 1)])
+    if k == 11:
+        call = call_program_function(ctx, INT, d)
+        if call:
+            return call
+        return Bin("+", gen_int(ctx, d - 1), small_int(rng))
+    call = call_object_method(ctx, INT, d)
+    if call:
+        return call
+    return Unary("-", gen_int(ctx, d - 1)) if rng.random() < 0.3 else small_int(rng)
+
+
+def call_minmax(ctx, d):
+    name = ctx.rng.choice(["min", "max", "abs"])
+    if name == "abs":
+        return Call("abs", [gen_int(ctx, d - 1)])
+    return Call(name, [gen_int(ctx, d - 1), gen_int(ctx, d - 1)])
+
+
+def call_program_function(ctx, t, d):
+    options = [(n, sig) for n, sig in ctx.prog.functions.items() if sig[1] == t]
+    if not options:
+        return None
+    name, (params, _) = ctx.rng.choice(options)
+    return Call(name, [gen(ctx, p, d - 1) for p in params])
+
+
+def call_object_method(ctx, t, d):
+    rng = ctx.rng
+    options = []
+    for v in ctx.visible():
+        info = ctx.prog.classes.get(v.type)
+        if info is None:
+            continue
+        for m, (params, ret) in all_methods(ctx.prog, info).items():
+            if ret == t:
+                options.append((v, m, params))
+    if not options:
+        return None
+    v, m, params = rng.choice(options)
+    return MCall(Name(v.name), m, [gen(ctx, p, d - 1) for p in params])
+
+
+def all_methods(prog, info):
+    chain = []
+    while info is not None:
+        chain.append(info)
+        info = prog.classes.get(info.base) if info.base else None
+    out = {}
+    for c in reversed(chain):
+        out.update(c.methods)
+    return out
+
+
+def gen_str(ctx, d):
+    rng = ctx.rng
+    v = ctx.pick_var(STR)
+    if d <= 0 or rng.random() < 0.25:
+        return Name(v.name) if v and rng.random() < 0.6 else word(rng)
+    k = rng.randrange(10)
+    if k <= 1:
+        return Bin("+", gen_str(ctx, d - 1), gen_str(ctx, d - 1))
+    if k == 2:
+        return Call("str", [gen_int(ctx, d - 1)])
+    if k == 3:
+        s = gen_str(ctx, d - 1)
+        m = rng.choice(["upper", "lower", "trim", "ltrim", "rtrim", "capitalize"])
+        return MCall(s, m, [])
+    if k == 4:
+        s = gen_str(ctx, d - 1)
+        m = rng.choice(["substring", "repeat", "replace", "pad_left", "pad_right"])
+        if m == "substring":
+            args = [Lit(rng.randint(0, 3))] + ([Lit(rng.randint(3, 8))] if rng.random() < 0.5 else [])
+        elif m == "repeat":
+            args = [Lit(rng.randint(0, 3))]
+        elif m == "replace":
+            args = [Lit(rng.choice(["a", "l", "o", "ab", ","])), gen_str(ctx, 0)]
+        else:
+            args = [Lit(rng.randint(0, 9))] + ([Lit(rng.choice(["*", "0", ".", "é"]))] if rng.random() < 0.6 else [])
+        return MCall(s, m, args)
+    if k == 5:
+        return MCall(Lit(rng.choice(SEPARATORS)), "join", [gen_list(ctx, STR, d - 1)])
+    if k == 6:
+        return Ternary(gen_bool(ctx, d - 1), gen_str(ctx, d - 1), gen_str(ctx, d - 1))
+    if k == 7:
+        return gen_interp(ctx, d - 1)
+    if k == 8:
+        call = call_program_function(ctx, STR, d) or call_object_method(ctx, STR, d)
+        if call:
+            return call
+        return word(rng)
+    xs = ctx.pick_var(LSTR)
+    if xs:
+        return Index(Name(xs.name), Bin("%", Call("abs", [gen_int(ctx, d - 1)]), Call("len", [Name(xs.name)])))
+    return word(rng)
+
+
+def gen_interp(ctx, d, pieces=None):
+    rng = ctx.rng
+    parts = []
+    for _ in range(pieces or rng.randint(1, 3)):
+        if rng.random() < 0.7:
+            parts.append(rng.choice(["n=", " ", "[", "]", "x", ": ", "é"]))
+        parts.append(interp_expr(ctx, d))
+    return Interp(parts)
+
+
+def interp_expr(ctx, d):
+    """An expression that may stand inside ${...}: no quotes and no braces."""
+    rng = ctx.rng
+    v = ctx.pick_var(rng.choice([INT, STR]))
+    if v and rng.random() < 0.6:
+        base = Name(v.name)
+    else:
+        base = small_int(rng)
+    if d > 0 and rng.random() < 0.4:
+        other = ctx.pick_var(INT)
+        if isinstance(base, Name) and ctx.pick_var(STR) and v.type == STR:
+            return MCall(base, rng.choice(["upper", "lower", "trim"]), [])
+        return Bin(rng.choice(["+", "*", "-"]), base if v is None or v.type == INT else Lit(2),
+                   Name(other.name) if other else small_int(rng))
+    return base
+
+
+def gen_bool(ctx, d):
+    rng = ctx.rng
+    if d <= 0 or rng.random() < 0.15:
+        v = ctx.pick_var(BOOL)
+        if v and rng.random() < 0.5:
+            return Name(v.name)
+        return Bin(rng.choice(["<", ">", "==", "!=", "<=", ">="]), gen_int(ctx, 0), gen_int(ctx, 0))
+    k = rng.randrange(8)
+    if k <= 1:
+        return Bin(rng.choice(["<", ">", "==", "!=", "<=", ">="]), gen_int(ctx, d - 1), gen_int(ctx, d - 1))
+    if k == 2:
+        return Bin(rng.choice(["==", "!=", "<", ">"]), gen_str(ctx, d - 1), gen_str(ctx, d - 1))
+    if k == 3:
+        return Bin(rng.choice(["and", "or", "&&", "||"]), gen_bool(ctx, d - 1), gen_bool(ctx, d - 1))
+    if k == 4:
+        return Unary(rng.choice(["not", "!"]), gen_bool(ctx, d - 1))
+    if k == 5:
+        s = gen_str(ctx, d - 1)
+        m = rng.choice(["contains", "starts_with", "ends_with"])
+        return MCall(s, m, [Lit(rng.choice(["a", "l", "x", "", "ab", "é"]))])
+    if k == 6:
+        if rng.random() < 0.5:
+            return MCall(gen_list(ctx, INT, d - 1), "contains", [gen_int(ctx, d - 1)])
+        return MCall(gen_dict(ctx, d - 1), "contains_key", [Lit(rng.choice(KEYS))])
+    return MCall(gen(ctx, rng.choice([LINT, DICT]), d - 1), "is_empty", [])
+
+
+def gen_list(ctx, elem, d):
+    rng = ctx.rng
+    t = LINT if elem == INT else LSTR
+    v = ctx.pick_var(t)
+    if v and rng.random() < 0.5:
+        base = Name(v.name)
+        if d > 0 and rng.random() < 0.3:
+            if rng.random() < 0.5:
+                return MCall(base, "copy", [])
+            return MCall(base, "slice", [Lit(rng.randint(0, 2))])
+        return base
+    if elem == STR and d > 0 and rng.random() < 0.3:
+        return MCall(gen_str(ctx, d - 1), "split", [Lit(rng.choice(SEPARATORS))])
+    if d > 0 and rng.random() < 0.2:
+        return MCall(gen_dict(ctx, d - 1), "keys" if elem == STR else "values", [])
+    n = rng.randint(1, 4)
+    return ListLit([gen(ctx, elem, max(0, d - 2)) for _ in range(n)])
+
+
+def gen_dict(ctx, d):
+    rng = ctx.rng
+    v = ctx.pick_var(DICT)
+    if v and rng.random() < 0.6:
+        return Name(v.name)
+    if v and d > 0 and rng.random() < 0.3:
+        return MCall(Name(v.name), "merge", [gen_dict(ctx, d - 1)])
+    keys = rng.sample(KEYS, rng.randint(1, 3))
+    return DictLit([(Lit(k), gen_int(ctx, max(0, d - 2))) for k in keys])
+
+
+def construct(ctx, info, d):
+    params = ctor_params(ctx.prog, info)
+    return Call(info.name, [gen(ctx, p, d - 1) for p in params])
+
+
+def ctor_params(prog, info):
+    while info is not None:
+        if info.ctor is not None:
+            return info.ctor
+        info = prog.classes.get(info.base) if info.base else None
+    return []
+
+
+def printable(ctx, d=2):
+    t = ctx.rng.choice([INT, STR, STR, INT])
+    return Print(gen(ctx, t, d))
+
+
+# ---------------------------------------------------------------------------------------------
+# Random statements
+
+
+def gen_block(ctx, n, d=2):
+    out = []
+    for _ in range(n):
+        out.extend(gen_stmt(ctx, d))
+    return out
+
+
+def gen_stmt(ctx, d):
+    rng = ctx.rng
+    k = rng.randrange(12 if d > 0 else 5)
+    if k == 0:
+        t = rng.choice([INT, STR, LINT, LSTR, DICT, BOOL])
+        name = ctx.prog.fresh("v")
+        stmt = Let(name, gen(ctx, t, 2), t if rng.random() < 0.5 else None, const=rng.random() < 0.1)
+        ctx.declare(name, t, mutable=not stmt.const)
+        return [stmt]
+    if k == 1:
+        v = ctx.pick_var(None, mutable=True)
+        if v:
+            return [Assign(Name(v.name), gen(ctx, v.type, 2))]
+        return [printable(ctx)]
+    if k == 2:
+        v = ctx.pick_var(INT, mutable=True)
+        if v:
+            op = rng.choice(["+", "-", "*", "++", "--"])
+            if op in ("++", "--"):
+                return [AugAssign(Name(v.name), op[0])]
+            return [AugAssign(Name(v.name), op, small_int(rng) if op == "*" else gen_int(ctx, 1))]
+        s = ctx.pick_var(STR, mutable=True)
+        if s:
+            return [AugAssign(Name(s.name), "+", gen_str(ctx, 1))]
+        return [printable(ctx)]
+    if k == 3:
+        return [printable(ctx)]
+    if k == 4:
+        return list_or_dict_update(ctx)
+    if k == 5:
+        return [If(gen_bool(ctx, 2), gen_block(ctx.child(), rng.randint(1, 2), d - 1),
+                   [(gen_bool(ctx, 1), gen_block(ctx.child(), 1, d - 1)) for _ in range(rng.randint(0, 2))],
+                   gen_block(ctx.child(), rng.randint(1, 2), d - 1) if rng.random() < 0.6 else None)]
+    if k == 6:
+        return counted_while(ctx, d)
+    if k == 7:
+        return [c_for(ctx, d)]
+    if k == 8:
+        var = ctx.prog.fresh("it")
+        t = rng.choice([LINT, LSTR, DICT])
+        inner = ctx.child()
+        inner.declare(var, STR if t != LINT else INT, mutable=False)
+        inner.loop += 1
+        body = gen_block(inner, rng.randint(1, 2), d - 1)
+        return [ForIn(var, gen(ctx, t, 1), body)]
+    if k == 9:
+        return [gen_switch(ctx, d)]
+    if k == 10:
+        return [gen_try(ctx, d)]
+    if ctx.loop and rng.random() < 0.5:
+        return [If(gen_bool(ctx, 1), [rng.choice([Break(), Continue()])])]
+    return [printable(ctx)]
+
+
+def list_or_dict_update(ctx):
+    rng = ctx.rng
+    xs = ctx.pick_var(rng.choice([LINT, LSTR]))
+    if xs:
+        elem = INT if xs.type == LINT else STR
+        n = Name(xs.name)
+        k = rng.randrange(6)
+        if k == 0:
+            return [ExprStmt(MCall(n, "append", [gen(ctx, elem, 1)]))]
+        if k == 1:
+            return [If(Bin(">", Call("len", [n]), Lit(1)), [ExprStmt(MCall(n, "pop", []))])]
+        if k == 2:
+            return [ExprStmt(MCall(n, "insert", [Lit(0), gen(ctx, elem, 1)]))]
+        if k == 3:
+            return [If(Bin(">", Call("len", [n]), Lit(0)),
+                       [Assign(Index(n, Lit(0)), gen(ctx, elem, 1))])]
+        if k == 4:
+            return [ExprStmt(MCall(n, "extend", [gen(ctx, xs.type, 1)]))]
+        return [ExprStmt(MCall(n, "remove", [gen(ctx, elem, 1)]))]
+    dv = ctx.pick_var(DICT)
+    if dv:
+        n = Name(dv.name)
+        k = rng.randrange(3)
+        if k == 0:
+            return [Assign(Index(n, Lit(rng.choice(KEYS))), gen_int(ctx, 1))]
+        if k == 1:
+            return [ExprStmt(MCall(n, "put", [Lit(rng.choice(KEYS)), gen_int(ctx, 1)]))]
+        return [ExprStmt(MCall(n, "remove", [Lit(rng.choice(KEYS))]))]
+    return [printable(ctx)]
+
+
+def counted_while(ctx, d):
+    rng = ctx.rng
+    i = ctx.prog.fresh("w")
+    inner = ctx.child()
+    inner.declare(i, INT, mutable=False)
+    inner.loop += 1
+    body = [AugAssign(Name(i), "+")] + gen_block(inner, rng.randint(1, 3), d - 1)
+    if rng.random() < 0.3:
+        return [Let(i, Lit(0)), DoWhile(body, Bin("<", Name(i), Lit(rng.randint(1, 5))))]
+    ctx.declare(i, INT, mutable=False)
+    return [Let(i, Lit(0)), While(Bin("<", Name(i), Lit(rng.randint(0, 5))), body)]
+
+
+def c_for(ctx, d, body_fn=None):
+    rng = ctx.rng
+    i = ctx.prog.fresh("i")
+    inner = ctx.child()
+    inner.declare(i, INT, mutable=False)
+    inner.loop += 1
+    body = body_fn(inner, i) if body_fn else gen_block(inner, rng.randint(1, 3), d - 1)
+    step = rng.choice([AugAssign(Name(i), "+"), AugAssign(Name(i), "+", Lit(2)), Assign(Name(i), Bin("+", Name(i), Lit(1)))])
+    return For(Let(i, Lit(rng.randint(0, 1))), Bin("<", Name(i), Lit(rng.randint(1, 6))), step, body)
+
+
+def gen_switch(ctx, d):
+    rng = ctx.rng
+    if rng.random() < 0.5:
+        vals = rng.sample(range(-2, 6), rng.randint(1, 3))
+        value = gen_int(ctx, 1)
+        cases = [(Lit(v), gen_block(ctx.child(), rng.randint(0, 2), d - 1)) for v in vals]
+    else:
+        vals = rng.sample(WORDS, rng.randint(1, 3))
+        value = gen_str(ctx, 1)
+        cases = [(Lit(v), gen_block(ctx.child(), rng.randint(0, 2), d - 1)) for v in vals]
+    default = gen_block(ctx.child(), rng.randint(0, 2), d - 1) if rng.random() < 0.6 else None
+    return Switch(value, cases, default)
+
+
+def failing_call(ctx):
+    """A statement that raises a run-time error on both targets: a method call on null."""
+    cls = ensure_helper_class(ctx.prog)
+    return ExprStmt(MCall(Name(cls.null_var), "probe", []))
+
+
+def ensure_helper_class(prog):
+    info = prog.classes.get("__probe__")
+    if info is None:
+        name = prog.fresh("Probe")
+        prog.decls.append(ClassDecl(name, methods=[Func("probe", [], INT, [Return(Lit(1))])]))
+        info = ClassInfo(name)
+        info.null_var = prog.fresh("nothing")
+        prog.before.append(Let(info.null_var, Lit(None), name))
+        prog.classes["__probe__"] = info
+    return info
+
+
+def gen_try(ctx, d):
+    rng = ctx.rng
+    body = gen_block(ctx.child(), rng.randint(1, 2), d - 1)
+    if rng.random() < 0.5:
+        body.insert(rng.randint(0, len(body)), failing_call(ctx))
+    catch = [Print(Lit("caught"))] + gen_block(ctx.child(), rng.randint(0, 1), d - 1)
+    final = [Print(Lit("finally"))] + gen_block(ctx.child(), rng.randint(0, 1), d - 1) if rng.random() < 0.5 else None
+    return Try(body, ctx.prog.fresh("e"), catch, final)
+
+
+def gen_function(prog, ret, name=None, nparams=None, with_side_effects=False):
+    """A pure top-level function returning `ret`; registered so that later code may call it."""
+    rng = prog.rng
+    name = name or prog.fresh("f")
+    params = [(prog.fresh("p"), rng.choice([INT, STR, INT, LINT])) for _ in range(rng.randint(0, 3) if nparams is None else nparams)]
+    ctx = Ctx(prog, ret=ret)
+    for p, t in params:
+        ctx.declare(p, t)
+    saved = prog.functions
+    prog.functions = dict(saved)  # a function calls only functions made before it
+    body = gen_block(ctx, rng.randint(0, 3), 1) if with_side_effects else pure_block(ctx, rng.randint(0, 3))
+    body.append(Return(gen(ctx, ret, 2)))
+    prog.functions = saved
+    prog.decls.append(Func(name, params, ret, body))
+    prog.functions[name] = ([t for _, t in params], ret)
+    return name
+
+
+def pure_block(ctx, n):
+    """Statements without output: declarations and updates of local variables only."""
+    rng = ctx.rng
+    out = []
+    for _ in range(n):
+        if rng.random() < 0.6 or not ctx.visible(INT, mutable=True):
+            t = rng.choice([INT, STR, LINT])
+            name = ctx.prog.fresh("v")
+            out.append(Let(name, gen(ctx, t, 1)))
+            ctx.declare(name, t)
+        else:
+            v = ctx.pick_var(INT, mutable=True)
+            out.append(If(gen_bool(ctx, 1), [AugAssign(Name(v.name), "+", gen_int(ctx, 1))]))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Ordinary families
+
+
+def fam_arith(prog, ctx):
+    """Int arithmetic, comparisons, logic and the numeric built-ins."""
+    rng = prog.rng
+    out = []
+    for _ in range(rng.randint(2, 4)):
+        name = prog.fresh("n")
+        out.append(Let(name, gen_int(ctx, 3), INT if rng.random() < 0.5 else None))
+        ctx.declare(name, INT)
+    for _ in range(rng.randint(3, 6)):
+        k = rng.randrange(4)
+        if k == 0:
+            out.append(Print(gen_int(ctx, 3)))
+        elif k == 1:
+            v = ctx.pick_var(INT, mutable=True)
+            op = rng.choice(["+", "-", "*"])
+            out.append(AugAssign(Name(v.name), op, small_int(rng) if op == "*" else gen_int(ctx, 2)))
+            out.append(Print(Name(v.name)))
+        elif k == 2:
+            out.append(Print(Ternary(gen_bool(ctx, 3), Lit("yes"), Lit("no"))))
+        else:
+            out.append(Print(Call("pow", [Lit(rng.randint(1, 5)), Lit(rng.randint(0, 6))])))
+    return out
+
+
+def fam_control(prog, ctx):
+    """if / else if / else, while, do-while, C-style for, for-in, switch, break, continue, try."""
+    return gen_block(ctx, prog.rng.randint(3, 6), 3)
+
+
+def fam_functions(prog, ctx):
+    """Functions with parameters, recursion, early returns and a global they update."""
+    rng = prog.rng
+    out = []
+    f = prog.fresh("fib")
+    n = prog.fresh("n")
+    prog.decls.append(Func(f, [(n, INT)], INT, [
+        If(Bin("<", Name(n), Lit(2)), [Return(Name(n))]),
+        Return(Bin("+", Call(f, [Bin("-", Name(n), Lit(1))]), Call(f, [Bin("-", Name(n), Lit(2))]))),
+    ]))
+    out.append(Print(Call(f, [Lit(rng.randint(0, 12))])))
+    g = prog.fresh("gcd")
+    a, b = prog.fresh("a"), prog.fresh("b")
+    prog.decls.append(Func(g, [(a, INT), (b, INT)], INT, [
+        If(Bin("==", Name(b), Lit(0)), [Return(Name(a))]),
+        Return(Call(g, [Name(b), Bin("%", Name(a), Name(b))])),
+    ]))
+    out.append(Print(Call(g, [Lit(rng.randint(1, 500)), Lit(rng.randint(1, 500))])))
+    s = prog.fresh("first_over")
+    xs, lim, x = prog.fresh("xs"), prog.fresh("lim"), prog.fresh("x")
+    prog.decls.append(Func(s, [(xs, LINT), (lim, INT)], STR, [
+        ForIn(x, Name(xs), [If(Bin(">", Name(x), Name(lim)), [Return(Bin("+", Lit("found "), Call("str", [Name(x)])))])]),
+        Return(Lit("none")),
+    ]))
+    out.append(Print(Call(s, [ListLit([small_int(rng) for _ in range(4)]), Lit(rng.randint(0, 12))])))
+    # A global counter that a function updates.
+    counter = prog.fresh("calls")
+    bump = prog.fresh("bump")
+    by = prog.fresh("by")
+    prog.before.append(Let(counter, Lit(0)))
+    prog.decls.append(Func(bump, [(by, INT)], INT, [AugAssign(Name(counter), "+", Name(by)), Return(Name(counter))]))
+    out.append(ExprStmt(Call(bump, [Lit(rng.randint(1, 5))])))
+    out.append(Print(Call(bump, [Lit(rng.randint(1, 5))])))
+    out.append(Print(Name(counter)))
+    for _ in range(rng.randint(1, 3)):
+        fn = gen_function(prog, rng.choice([INT, STR]))
+        out.append(Print(Call(fn, [gen(ctx, t, 1) for t in prog.functions[fn][0]])))
+    v = prog.fresh("void_fn")
+    msg = prog.fresh("msg")
+    prog.decls.append(Func(v, [(msg, STR)], None, [If(Bin("==", Name(msg), Lit("")), [Return()]), Print(Name(msg))]))
+    out.append(ExprStmt(Call(v, [gen_str(ctx, 1)])))
+    return out
+
+
+def make_class(prog, name=None, base=None, nfields=None, nmethods=None, ctor=None, field_names=None,
+               method_names=None):
+    """A class with typed fields, an optional constructor and methods that read and update fields;
+    registered for use in expressions."""
+    rng = prog.rng
+    name = name or prog.fresh("C")
+    info = ClassInfo(name, base)
+    base_info = prog.classes.get(base) if base else None
+    fields = []
+    ctx = Ctx(prog, cls=info)
+    if base_info:
+        for fname, ftype in all_fields(prog, base_info):
+            ctx.declare(fname, ftype)
+    for j in range(rng.randint(1, 3) if nfields is None else nfields):
+        fname = field_names[j] if field_names else prog.fresh("fld")
+        ftype = rng.choice([INT, STR, INT, LINT])
+        # Every field gets a value: an unset field is None in one target and null in the other.
+        init = gen(ctx, ftype, 1) if rng.random() < 0.8 else {INT: Lit(0), STR: Lit(""), LINT: ListLit([])}[ftype]
+        fields.append(Field(fname, ftype, init))
+        info.fields.append((fname, ftype))
+        ctx.declare(fname, ftype)
+    ctor_decl = None
+    has_ancestor_ctor = base_info is not None and ctor_params_or_none(prog, base_info) is not None
+    if (ctor if ctor is not None else rng.random() < 0.6) and not has_ancestor_ctor:
+        params = [(prog.fresh("cp"), rng.choice([INT, STR])) for _ in range(rng.randint(0, 2))]
+        cctx = ctx.child()
+        cctx.ret = "void"
+        body = []
+        for p, t in params:
+            cctx.declare(p, t)
+            targets = [f for f, ft in all_fields(prog, info) if ft == t]
+            if targets:
+                f = rng.choice(targets)
+                body.append(Assign(Member(This(), f) if rng.random() < 0.5 else Name(f), Name(p)))
+        ctor_decl = (params, body)
+        info.ctor = [t for _, t in params]
+    prog.classes[name] = info  # methods may construct nothing of their own class, but may call its methods
+    methods = []
+    names = method_names or [prog.fresh("m") for _ in range(rng.randint(1, 3) if nmethods is None else nmethods)]
+    for mname in names:
+        ret = rng.choice([INT, STR])
+        params = [(prog.fresh("q"), rng.choice([INT, STR])) for _ in range(rng.randint(0, 2))]
+        mctx = ctx.child()
+        mctx.ret = ret
+        for p, t in params:
+            mctx.declare(p, t)
+        body = []
+        int_fields = [f for f, ft in all_fields(prog, info) if ft == INT]
+        if int_fields and rng.random() < 0.6:
+            f = rng.choice(int_fields)
+            body.append(AugAssign(Member(This(), f) if rng.random() < 0.3 else Name(f), "+", small_int(rng)))
+        earlier = [(m.name, m.params, m.ret) for m in methods]
+        if earlier and rng.random() < 0.5:
+            en, ep, er = rng.choice(earlier)
+            call_args = [gen(mctx, t, 0) for _, t in ep]
+            call = Call(en, call_args) if rng.random() < 0.6 else MCall(This(), en, call_args)
+            v = prog.fresh("r")
+            body.append(Let(v, call))
+            mctx.declare(v, er)
+        body.append(Return(gen(mctx, ret, 2)))
+        methods.append(Func(mname, params, ret, body))
+        info.methods[mname] = ([t for _, t in params], ret)
+    decl = ClassDecl(name, base, fields, ctor_decl, methods)
+    return decl, info
+
+
+def ctor_params_or_none(prog, info):
+    while info is not None:
+        if info.ctor is not None:
+            return info.ctor
+        info = prog.classes.get(info.base) if info.base else None
+    return None
+
+
+def all_fields(prog, info):
+    chain = []
+    while info is not None:
+        chain.append(info)
+        info = prog.classes.get(info.base) if info.base else None
+    out = []
+    for c in reversed(chain):
+        out.extend(c.fields)
+    return out
+
+
+def fam_classes(prog, ctx):
+    """Classes with fields, constructors, methods calling each other, inheritance and overriding."""
+    rng = prog.rng
+    out = []
+    base_decl, base = make_class(prog)
+    prog.decls.append(base_decl)
+    sub_methods = [prog.fresh("m")] + ([rng.choice(list(base.methods))] if rng.random() < 0.7 else [])
+    sub_decl, sub = make_class(prog, base=base.name, method_names=sub_methods)
+    # An override keeps the base method's signature.
+    for m in sub_decl.methods:
+        if m.name in base.methods:
+            params, ret = base.methods[m.name]
+            m.params = [(prog.fresh("q"), t) for t in params]
+            mctx = Ctx(prog, cls=sub, ret=ret)
+            for f, ft in all_fields(prog, sub):
+                mctx.declare(f, ft)
+            for p, t in m.params:
+                mctx.declare(p, t)
+            m.body = [Return(gen(mctx, ret, 2))]
+            m.ret = ret
+            sub.methods[m.name] = (params, ret)
+    prog.decls.append(sub_decl)
+    objs = []
+    for info in (base, sub, sub):
+        v = prog.fresh("o")
+        out.append(Let(v, construct(ctx, info, 2), info.name if rng.random() < 0.5 else None))
+        ctx.declare(v, info.name, mutable=False)
+        objs.append((v, info))
+    for v, info in objs:
+        for m, (params, ret) in all_methods(prog, info).items():
+            out.append(Print(MCall(Name(v), m, [gen(ctx, t, 1) for t in params])))
+        for f, ft in all_fields(prog, info):
+            if ft in (INT, STR):
+                if rng.random() < 0.4:
+                    out.append(Assign(Member(Name(v), f), gen(ctx, ft, 1)))
+                out.append(Print(Member(Name(v), f)))
+            elif ft == LINT:
+                out.append(Print(Call("len", [Member(Name(v), f)])))
+    # Dynamic dispatch through a list of base-typed values.
+    shared = [m for m in base.methods if not base.methods[m][0]]
+    if shared:
+        lst, item = prog.fresh("objs"), prog.fresh("ob")
+        out.append(Let(lst, ListLit([Name(v) for v, _ in objs]), "list<" + base.name + ">"))
+        m = rng.choice(shared)
+        out.append(ForIn(item, Name(lst), [Print(MCall(Name(item), m, []))]))
+    return out
+
+
+def fam_lists(prog, ctx):
+    """Lists of ints and strings: literals, indexing, every agreeing list method."""
+    rng = prog.rng
+    out = []
+    xs, ws = prog.fresh("xs"), prog.fresh("ws")
+    out.append(Let(xs, ListLit([small_int(rng) for _ in range(rng.randint(1, 5))]), LINT))
+    out.append(Let(ws, ListLit([word(rng) for _ in range(rng.randint(1, 4))]), LSTR))
+    ctx.declare(xs, LINT)
+    ctx.declare(ws, LSTR)
+    for _ in range(rng.randint(4, 8)):
+        out.extend(list_or_dict_update(ctx))
+        k = rng.randrange(9)
+        X, W = Name(xs), Name(ws)
+        if k == 0:
+            out.append(Print(Call("len", [X])))
+        elif k == 1:
+            out.append(If(Unary("not", MCall(X, "is_empty", [])),
+                          [Print(Bin("+", Call("str", [MCall(X, "first", [])]), Bin("+", Lit("/"), Call("str", [MCall(X, "last", [])]))))]))
+        elif k == 2:
+            out.append(Print(MCall(Lit(","), "join", [W])))
+        elif k == 3:
+            out.append(ExprStmt(MCall(W, "sort", [])))
+            out.append(Print(MCall(Lit(" "), "join", [W])))
+        elif k == 4:
+            out.append(ExprStmt(MCall(X, "reverse", [])))
+            out.append(Print(MCall(X, "indexOf", [gen_int(ctx, 1)])))
+        elif k == 5:
+            out.append(If(Bin(">", Call("len", [X]), Lit(1)), [Print(MCall(X, "removeAt", [Lit(1)]))]))
+        elif k == 6:
+            out.append(Print(Call("len", [MCall(X, "slice", [Lit(1)] + ([Lit(3)] if rng.random() < 0.5 else []))])))
+        elif k == 7:
+            total, x = prog.fresh("total"), prog.fresh("x")
+            out += [Let(total, Lit(0)), ForIn(x, Name(xs), [AugAssign(Name(total), "+", Name(x))]), Print(Name(total))]
+        else:
+            out.append(Print(Ternary(MCall(W, "contains", [word(rng)]), Lit("has"), Lit("lacks"))))
+    ls = prog.fresh("grid")
+    out.append(Let(ls, ListLit([ListLit([small_int(rng), small_int(rng)]), ListLit([small_int(rng)])]), "list<list<int>>"))
+    out.append(Print(Index(Index(Name(ls), Lit(0)), Lit(1))))
+    return out
+
+
+def fam_dicts(prog, ctx):
+    """Dictionaries with string keys: literals, indexing, the dictionary methods, for-in."""
+    rng = prog.rng
+    out = []
+    d = prog.fresh("d")
+    keys = rng.sample(KEYS, rng.randint(1, 4))
+    out.append(Let(d, DictLit([(Lit(k), small_int(rng)) for k in keys]), DICT))
+    ctx.declare(d, DICT)
+    D = Name(d)
+    for _ in range(rng.randint(4, 8)):
+        out.extend(list_or_dict_update(ctx))
+        k = rng.randrange(9)
+        key = Lit(rng.choice(KEYS))
+        if k == 0:
+            out.append(Print(MCall(D, "get", [key, Lit(-1)])))
+        elif k == 1:
+            out.append(If(MCall(D, "contains_key", [key]), [Print(Index(D, key))], [], [Print(Lit("no key"))]))
+        elif k == 2:
+            out.append(Print(MCall(Lit(","), "join", [MCall(D, "keys", [])])))
+        elif k == 3:
+            k2, total = prog.fresh("k"), prog.fresh("sum")
+            out += [Let(total, Lit(0)), ForIn(k2, D, [AugAssign(Name(total), "+", Index(D, Name(k2)))]), Print(Name(total))]
+        elif k == 4:
+            out.append(Print(Bin("+", Call("len", [D]), MCall(D, "size", []))))
+        elif k == 5:
+            out.append(Print(Call("len", [MCall(D, "items", [])])))
+        elif k == 6:
+            m = prog.fresh("merged")
+            out.append(Let(m, MCall(D, "merge", [gen_dict(ctx, 1)])))
+            out.append(Print(MCall(Lit("+"), "join", [MCall(Name(m), "keys", [])])))
+        elif k == 7:
+            v, total = prog.fresh("v"), prog.fresh("vs")
+            out += [Let(total, Lit(0)), ForIn(v, MCall(D, "values", []), [AugAssign(Name(total), "+", Name(v))]), Print(Name(total))]
+        else:
+            out.append(Print(Ternary(MCall(D, "is_empty", []), Lit("empty"), Lit("full"))))
+    if rng.random() < 0.3:
+        out.append(ExprStmt(MCall(D, "clear", [])))
+        out.append(Print(MCall(D, "size", [])))
+    return out
+
+
+def fam_strings(prog, ctx):
+    """String methods, comparisons, concatenation of strings and interpolation."""
+    rng = prog.rng
+    out = []
+    for _ in range(rng.randint(2, 3)):
+        s = prog.fresh("s")
+        out.append(Let(s, word(rng) if rng.random() < 0.5 else gen_str(ctx, 2), STR if rng.random() < 0.5 else None))
+        ctx.declare(s, STR)
+    for _ in range(rng.randint(4, 8)):
+        k = rng.randrange(6)
+        if k == 0:
+            out.append(Print(gen_str(ctx, 3)))
+        elif k == 1:
+            out.append(Print(gen_int(ctx, 2)))
+        elif k == 2:
+            out.append(Print(Ternary(gen_bool(ctx, 2), Lit("T"), Lit("F"))))
+        elif k == 3:
+            s = ctx.pick_var(STR, mutable=True)
+            out.append(AugAssign(Name(s.name), "+", gen_str(ctx, 1)))
+            out.append(Print(Name(s.name)))
+        elif k == 4:
+            s = ctx.pick_var(STR)
+            m = rng.choice(["is_alpha", "is_alnum", "is_numeric"])
+            out.append(Print(Ternary(MCall(Name(s.name), m, []), Lit(m), Lit("not " + m))))
+        else:
+            out.append(Print(Bin("+", MCall(Lit(rng.choice(["12", "007", "3"])), "to_int", []), gen_int(ctx, 1))))
+    return out
+
+
+def fam_scopes(prog, ctx):
+    """Inner declarations that hide outer ones, loop counters declared again in bodies."""
+    rng = prog.rng
+    x = prog.fresh("x")
+    out = [Let(x, small_int(rng))]
+    out.append(If(Lit(True), [Let(x, Bin("+", Name(x), Lit(1))), Print(Name(x))]))
+    out.append(Print(Name(x)))
+    i = prog.fresh("i")
+    out.append(For(Let(i, Lit(0)), Bin("<", Name(i), Lit(2)), AugAssign(Name(i), "+"), [Let(i, Lit(rng.randint(5, 9))), Print(Name(i))]))
+    out.append(For(Let(i, Lit(3)), Bin("<", Name(i), Lit(5)), AugAssign(Name(i), "+"), [Print(Name(i))]))
+    e = prog.fresh("e")
+    out.append(Let(e, Lit("outer")))
+    out.append(Try([failing_call(ctx)], e, [Print(Lit("caught"))]))
+    out.append(Print(Name(e)))
+    w = prog.fresh("w")
+    out.append(Let(w, Lit(0)))
+    out.append(While(Bin("<", Name(w), Lit(2)), [AugAssign(Name(w), "+"), Let(w, Lit("inner")), Print(Name(w))]))
+    out.append(Print(Name(w)))
+    return out
+
+
+def fam_reserved_names(prog, ctx, pool=RESERVED_NAMES):
+    """Variables, parameters, functions, classes, fields and methods named with words that one of
+    the targets reserves or relies on."""
+    rng = prog.rng
+    out = []
+    pick = lambda: prog.reserved(pool, "r")
+    for _ in range(rng.randint(2, 4)):
+        n = pick()
+        t = rng.choice([INT, STR])
+        out.append(Let(n, gen(ctx, t, 1)))
+        ctx.declare(n, t)
+        out.append(Print(Name(n)))
+    fname = pick()
+    p1, p2 = pick(), pick()
+    prog.decls.append(Func(fname, [(p1, INT), (p2, STR)], STR, [
+        Let(pick_local := pick(), Bin("+", Name(p2), Call("str", [Name(p1)]))),
+        Return(Name(pick_local)),
+    ]))
+    out.append(Print(Call(fname, [small_int(rng), word(rng)])))
+    cname = prog.reserved(RESERVED_CLASS_NAMES, "K")
+    field_names = [pick(), pick()]
+    decl, info = make_class(prog, name=cname, nfields=2, field_names=field_names,
+                            method_names=[pick(), pick()], ctor=False)
+    prog.decls.append(decl)
+    o = pick()
+    out.append(Let(o, Call(cname, [])))
+    ctx.declare(o, cname, mutable=False)
+    for f, ft in info.fields:
+        out.append(Print(Member(Name(o), f) if ft != LINT else Call("len", [Member(Name(o), f)])))
+    for m, (params, ret) in info.methods.items():
+        out.append(Print(MCall(Name(o), m, [gen(ctx, t, 1) for t in params])))
+    loopvar = pick()
+    out.append(ForIn(loopvar, ListLit([Lit(1), Lit(2)]), [Print(Name(loopvar))]))
+    return out
+
+
+def fam_dunder_names(prog, ctx):
+    """As reserved_names, with names that begin with two underscores (__x, __dict__, __init__)."""
+    return fam_reserved_names(prog, ctx, DUNDER_NAMES)
+
+
+# ---------------------------------------------------------------------------------------------
+# Families of the known faults
+
+
+def fam_builtin_names(prog, ctx):
+    """Program class methods named like built-in methods, called on instances, on `this` and bare,
+    next to real built-in calls of the same names on lists, strings and dictionaries."""
+    rng = prog.rng
+    out = []
+    names = rng.sample(BUILTIN_METHOD_NAMES, rng.randint(2, 5))
+    decl, info = make_class(prog, method_names=names)
+    prog.decls.append(decl)
+    # A method with no parameters and one with one or two, whatever the built-in's arity.
+    o = prog.fresh("o")
+    out.append(Let(o, construct(ctx, info, 1)))
+    ctx.declare(o, info.name, mutable=False)
+    for m, (params, ret) in info.methods.items():
+        out.append(Print(MCall(Name(o), m, [gen(ctx, t, 1) for t in params])))
+    if rng.random() < 0.5:
+        # A method that calls another by its bare name and through `this`.
+        caller = prog.fresh("calls_builtin_named")
+        target = rng.choice(list(info.methods))
+        params, ret = info.methods[target]
+        mctx = Ctx(prog, cls=info, ret=STR)
+        args = [gen(mctx, t, 0) for t in params]
+        body = [Return(Bin("+", Call("str", [Call(target, args)]), Bin("+", Lit("|"), Call("str", [MCall(This(), target, args)]))))]
+        decl.methods.append(Func(caller, [], STR, body))
+        info.methods[caller] = ([], STR)
+        out.append(Print(MCall(Name(o), caller, [])))
+    # The built-ins of the same names keep working.
+    xs, ws, dd = prog.fresh("xs"), prog.fresh("ws"), prog.fresh("dd")
+    out += [Let(xs, ListLit([Lit(4), Lit(5), Lit(6)]), LINT), Let(ws, ListLit([Lit("p"), Lit("q")]), LSTR),
+            Let(dd, DictLit([(Lit("ka"), Lit(1)), (Lit("kb"), Lit(2))]), DICT)]
+    out += [ExprStmt(MCall(Name(xs), "append", [Lit(7)])), Print(MCall(Name(xs), "first", [])),
+            Print(MCall(Name(xs), "last", [])), Print(MCall(Name(dd), "size", [])),
+            Print(MCall(Lit("-"), "join", [Name(ws)])), Print(MCall(Name(dd), "get", [Lit("kb")])),
+            Print(MCall(Lit("abc"), "upper", [])), Print(MCall(Lit(","), "join", [MCall(Name(dd), "keys", [])])),
+            Print(MCall(Name(xs), "indexOf", [Lit(6)])),
+            Print(Ternary(MCall(Name(xs), "contains", [Lit(5)]), Lit("in"), Lit("out")))]
+    return out
+
+
+def fam_concat(prog, ctx):
+    """String + int / float / bool in both orders, chains, and += of those onto strings."""
+    rng = prog.rng
+    prog.allow_float_print = True
+    out = []
+    s = prog.fresh("s")
+    out.append(Let(s, word(rng)))
+    n = prog.fresh("n")
+    out.append(Let(n, small_int(rng)))
+    f = prog.fresh("fl")
+    out.append(Let(f, Lit(rng.choice([1.5, 0.25, 2.0, 10.0, 3.75, 0.1, 100.5]))))
+    b = prog.fresh("b")
+    out.append(Let(b, Lit(rng.random() < 0.5)))
+    operand = lambda: rng.choice([Name(n), Name(f), Name(b), small_int(rng), Lit(2.5), Lit(True), Lit(False),
+                                  Bin("+", Name(n), Lit(1)), Bin("*", Name(f), Lit(2.0)), Bin(">", Name(n), Lit(3)),
+                                  Call("len", [Name(s)])])
+    for _ in range(rng.randint(3, 6)):
+        k = rng.randrange(5)
+        if k == 0:
+            out.append(Print(Bin("+", Name(s), operand())))
+        elif k == 1:
+            out.append(Print(Bin("+", operand(), Name(s))))
+        elif k == 2:
+            out.append(Print(Bin("+", Bin("+", Lit("x="), operand()), Bin("+", Lit(", y="), operand()))))
+        elif k == 3:
+            out.append(AugAssign(Name(s), "+", operand()))
+            out.append(Print(Name(s)))
+        else:
+            # An int sum on the left: added first, then joined.
+            out.append(Print(Bin("+", Bin("+", Name(n), small_int(rng)), Lit(" units"))))
+    return out
+
+
+def fam_len(prog, ctx):
+    """len of strings, lists and dictionaries, of variables and of call results."""
+    rng = prog.rng
+    out = []
+    s, xs, d = prog.fresh("s"), prog.fresh("xs"), prog.fresh("d")
+    out += [Let(s, word(rng)), Let(xs, ListLit([small_int(rng) for _ in range(rng.randint(0, 4))]), LINT),
+            Let(d, DictLit([(Lit(k), Lit(1)) for k in rng.sample(KEYS, rng.randint(0, 3))]), DICT)]
+    ctx.declare(s, STR)
+    ctx.declare(xs, LINT)
+    ctx.declare(d, DICT)
+    exprs = [Name(s), Name(xs), Name(d), Lit(""), word(rng), MCall(Name(s), "split", [Lit("a")]),
+             MCall(Name(d), "keys", []), ListLit([]), DictLit([]), MCall(Name(s), "upper", []),
+             Bin("+", Name(s), Name(s)), MCall(Name(d), "merge", [DictLit([(Lit("zz"), Lit(2))])])]
+    for e in rng.sample(exprs, rng.randint(4, len(exprs))):
+        out.append(Print(Call("len", [e])))
+    out.append(ExprStmt(MCall(Name(xs), "append", [Lit(1)])))
+    out.append(Assign(Index(Name(d), Lit("new")), Lit(3)))
+    out.append(Print(Bin("+", Call("len", [Name(xs)]), Call("len", [Name(d)]))))
+    out.append(Print(Bin("*", Call("len", [Name(s)]), Lit(2))))
+    return out
+
+
+def fam_forward_decl(prog, ctx):
+    """Top-level statements that use classes and functions declared further down, and a class
+    that derives from a class declared after it."""
+    rng = prog.rng
+    out = []
+    base_name = prog.fresh("Later")
+    sub_name = prog.fresh("Early")
+    fn = prog.fresh("later_fn")
+    x = prog.fresh("x")
+    val = rng.randint(1, 9)
+    base_decl = ClassDecl(base_name, fields=[Field("v", INT, Lit(val))],
+                          methods=[Func("get_v", [], INT, [Return(Name("v"))])])
+    sub_decl = ClassDecl(sub_name, base_name, fields=[Field("w", INT, Lit(val + 1))],
+                         methods=[Func("sum", [], INT, [Return(Bin("+", Name("v"), Name("w")))])])
+    fdecl = Func(fn, [(x, INT)], INT, [Return(Bin("*", Name(x), Lit(3)))])
+    a, b = prog.fresh("early"), prog.fresh("later")
+    before = [Let(a, Call(sub_name, [])), Print(MCall(Name(a), "sum", [])), Print(Call(fn, [Lit(val)])),
+              Let(b, Call(base_name, []), base_name), Print(MCall(Name(b), "get_v", []))]
+    prog.before.extend(before)
+    # The subclass comes first in the text.
+    prog.decls.extend([sub_decl, fdecl, base_decl])
+    return [Print(MCall(Call(sub_name, []), "get_v", []))]
+
+
+def fam_continue_finally(prog, ctx):
+    """continue inside try with finally (and catch) in a C-style for with an update: the finally
+    block must see the counter before the update."""
+    rng = prog.rng
+    out = []
+    for _ in range(rng.randint(1, 2)):
+        def body(inner, i):
+            skip = Bin("==", Bin("%", Name(i), Lit(2)), Lit(rng.randint(0, 1)))
+            inner_try = [If(skip, [Continue()]), Print(Bin("+", Lit("body "), Call("str", [Name(i)])))]
+            if rng.random() < 0.3:
+                inner_try = [Switch(Name(i), [(Lit(rng.randint(0, 3)), [Continue()])], [Print(Lit("other"))])] + inner_try
+            if rng.random() < 0.3:
+                inner_try.insert(0, failing_call(inner)) if rng.random() < 0.5 else None
+            catch = [Print(Bin("+", Lit("catch "), Call("str", [Name(i)])))]
+            if rng.random() < 0.3:
+                catch.append(Continue())
+            final = [Print(Bin("+", Lit("finally "), Call("str", [Name(i)])))]
+            stmts = [Try(inner_try, prog.fresh("e"), catch, final)]
+            if rng.random() < 0.3:
+                stmts = [Try([Try(inner_try, prog.fresh("e"), catch, final)], prog.fresh("e"), [Print(Lit("outer"))],
+                             [Print(Bin("+", Lit("outer finally "), Call("str", [Name(i)])))])]
+            return stmts + [Print(Bin("+", Lit("after "), Call("str", [Name(i)])))]
+        out.append(c_for(ctx, 1, body))
+    return out
+
+
+def fam_shadow_names(prog, ctx):
+    """Variables that share a top-level function's name, and fields that share a method's name."""
+    rng = prog.rng
+    out = []
+    fn = prog.fresh("helper")
+    prog.decls.append(Func(fn, [], INT, [Return(Lit(rng.randint(1, 9)))]))
+    k = rng.randrange(3)
+    if k == 0:
+        # A top-level (or main) variable of the same name.
+        out += [Let(fn, Lit(5)), Assign(Name(fn), Lit(6)), Print(Call(fn, []))]
+    elif k == 1:
+        # A local inside another function, which then calls the function.
+        g = prog.fresh("g")
+        prog.decls.append(Func(g, [], INT, [Let(fn, Lit(10)), Assign(Name(fn), Lit(11)), Return(Bin("+", Call(fn, []), Lit(100)))]))
+        out.append(Print(Call(g, [])))
+    else:
+        # A parameter of the same name.
+        g = prog.fresh("g")
+        prog.decls.append(Func(g, [(fn, INT)], INT, [Return(Bin("*", Call(fn, []), Lit(2)))]))
+        out.append(Print(Call(g, [Lit(4)])))
+    # A class whose field and method share a name.
+    cname = prog.fresh("Twin")
+    member = rng.choice(["total", "count", "name", "value", "size", "get"])
+    fval = rng.randint(1, 50)
+    mval = rng.randint(51, 99)
+    uses = prog.fresh("uses")
+    prog.decls.append(ClassDecl(cname, fields=[Field(member, INT, Lit(fval))], methods=[
+        Func(member, [], INT, [Return(Lit(mval))]),
+        Func(uses, [], INT, [Return(Bin("+", Bin("*", Name(member), Lit(1000)), Call(member, [])))]),
+    ]))
+    o = prog.fresh("tw")
+    out += [Let(o, Call(cname, [])), Print(Member(Name(o), member)), Print(MCall(Name(o), member, [])),
+            Print(MCall(Name(o), uses, [])), Assign(Member(Name(o), member), Lit(fval + 1)),
+            Print(Bin("+", Member(Name(o), member), MCall(Name(o), member, [])))]
+    return out
+
+
+def fam_field_init(prog, ctx):
+    """Field initialisers that read fields declared before them, own and inherited."""
+    rng = prog.rng
+    out = []
+    base, sub = prog.fresh("Base"), prog.fresh("Derived")
+    a0 = rng.randint(1, 9)
+    base_fields = [Field("a", INT, Lit(a0)), Field("b", INT, Bin("+", Name("a"), Lit(1))),
+                   Field("label", STR, Bin("+", Lit("a="), Call("str", [Name("a")]))),
+                   Field("items", LINT, ListLit([Name("a"), Name("b")]))]
+    sub_fields = [Field("c", INT, Bin("*", Name("b"), Lit(10))),
+                  Field("d", INT, Bin("+", Member(This(), "c"), Name("a"))),
+                  Field("tag", STR, Interp(["c=", Name("c"), ",d=", Name("d")]))]
+    prog.decls.append(ClassDecl(base, fields=base_fields))
+    prog.decls.append(ClassDecl(sub, base, fields=sub_fields))
+    o, p = prog.fresh("o"), prog.fresh("p")
+    out += [Let(o, Call(base, [])), Print(Member(Name(o), "b")), Print(Member(Name(o), "label")),
+            Print(Call("len", [Member(Name(o), "items")])),
+            Let(p, Call(sub, [])), Print(Member(Name(p), "d")), Print(Member(Name(p), "tag")),
+            Print(Member(Name(p), "label"))]
+    return out
+
+
+def fam_reserved_classes(prog, ctx):
+    """type_of of instances of classes whose names a target reserves; those classes also work as
+    bases, with fields and methods."""
+    rng = prog.rng
+    out = []
+    for _ in range(rng.randint(1, 3)):
+        name = prog.reserved(RESERVED_CLASS_NAMES, "K")
+        decl, info = make_class(prog, name=name, nmethods=1, ctor=False, nfields=1)
+        prog.decls.append(decl)
+        o = prog.fresh("o")
+        out.append(Let(o, Call(name, []), name if rng.random() < 0.5 else None))
+        ctx.declare(o, name, mutable=False)
+        out.append(Print(Call("type_of", [Name(o)])))
+        for m, (params, ret) in info.methods.items():
+            out.append(Print(MCall(Name(o), m, [gen(ctx, t, 1) for t in params])))
+        if rng.random() < 0.5:
+            sub = prog.reserved(RESERVED_CLASS_NAMES, "K")
+            sdecl, sinfo = make_class(prog, name=sub, base=name, nmethods=1, ctor=False, nfields=1)
+            prog.decls.append(sdecl)
+            out.append(Print(Call("type_of", [Call(sub, [])])))
+    return out
+
+
+def fam_eval_order(prog, ctx):
+    """Receivers and arguments of built-in methods (and of calls and operators) that print when
+    evaluated: each must run exactly once, left to right."""
+    rng = prog.rng
+    out = []
+    tag = prog.fresh("tag")
+    fns = {}
+
+    def traced(t, value_fn):
+        name = prog.fresh("t" + {INT: "i", STR: "s", LINT: "l", LSTR: "w", DICT: "d"}[t])
+        val = value_fn()
+        prog.decls.append(Func(name, [], t, [Print(Lit(name)), Return(val)]))
+        return Call(name, [])
+
+    li = lambda: traced(LINT, lambda: ListLit([Lit(3), Lit(1), Lit(2)]))
+    lw = lambda: traced(LSTR, lambda: ListLit([Lit("b"), Lit("a")]))
+    di = lambda: traced(DICT, lambda: DictLit([(Lit("k"), Lit(1)), (Lit("m"), Lit(2))]))
+    st = lambda v="abcab": traced(STR, lambda: Lit(v))
+    it = lambda v=1: traced(INT, lambda: Lit(v))
+    cases = [
+        lambda: Print(MCall(di(), "get", [st("k"), it(9)])),
+        lambda: Print(MCall(di(), "get", [st("zz"), it(9)])),
+        lambda: Print(MCall(li(), "last", [])),
+        lambda: Print(MCall(li(), "first", [])),
+        lambda: ExprStmt(MCall(li(), "clear", [])),
+        lambda: Print(Ternary(MCall(li(), "is_empty", []), Lit("empty"), Lit("not empty"))),
+        lambda: Print(Ternary(MCall(di(), "is_empty", []), Lit("empty"), Lit("not empty"))),
+        lambda: Print(MCall(st(","), "join", [lw()])),
+        lambda: Print(Ternary(MCall(li(), "contains", [it(1)]), Lit("yes"), Lit("no"))),
+        lambda: Print(Ternary(MCall(st(), "contains", [st("b")]), Lit("yes"), Lit("no"))),
+        lambda: Print(MCall(li(), "indexOf", [it(2)])),
+        lambda: Print(MCall(st(), "indexOf", [st("c")])),
+        lambda: Print(MCall(st(), "count", [st("ab")])),
+        lambda: Print(MCall(st(), "replace", [st("a"), st("X")])),
+        lambda: Print(MCall(st(), "substring", [it(1), it(3)])),
+        lambda: Print(MCall(st(), "pad_left", [it(8), st("*")])),
+        lambda: Print(MCall(st("hello"), "capitalize", [])),
+        lambda: ExprStmt(MCall(li(), "remove", [it(1)])),
+        lambda: ExprStmt(MCall(di(), "remove", [st("k")])),
+        lambda: ExprStmt(MCall(li(), "insert", [it(0), it(5)])),
+        lambda: Print(MCall(li(), "removeAt", [it(0)])),
+        lambda: Print(Call("len", [MCall(li(), "slice", [it(1)])])),
+        lambda: Print(Call("len", [MCall(di(), "merge", [di()])])),
+        lambda: ExprStmt(MCall(di(), "put", [st("n"), it(4)])),
+        lambda: Print(Ternary(MCall(di(), "contains_key", [st("k")]), Lit("yes"), Lit("no"))),
+        lambda: Print(MCall(di(), "size", [])),
+        lambda: Print(MCall(st(","), "join", [MCall(di(), "keys", [])])),
+        lambda: Print(Call("len", [MCall(st("a,b"), "split", [st(",")])])),
+        lambda: Print(MCall(st("ab"), "repeat", [it(2)])),
+        lambda: Print(Ternary(MCall(st(), "starts_with", [st("ab")]), Lit("yes"), Lit("no"))),
+        lambda: ExprStmt(MCall(li(), "extend", [li()])),
+        lambda: ExprStmt(MCall(li(), "append", [it(4)])),
+        lambda: Print(MCall(li(), "pop", [])),
+        lambda: Print(Bin("+", st("x"), st("y"))),
+        lambda: Print(Bin("-", it(5), it(2))),
+        lambda: Print(Call("max", [it(3), it(4)])),
+        lambda: Print(Call("len", [ListLit([it(1), it(2)])])),
+        lambda: Print(Index(li(), it(1))),
+        lambda: Print(Index(di(), st("m"))),
+        lambda: Print(Call("str", [it(7)])),
+        lambda: Print(Bin("??", st("v"), st("w"))),
+    ]
+    for case in rng.sample(cases, rng.randint(3, 8)):
+        out.append(case())
+    return out
+
+
+def fam_neg_zero(prog, ctx):
+    """Int results that end at zero from a negative operand, printed directly."""
+    rng = prog.rng
+    prog.allow_neg_zero = True
+    out = []
+    z, m = prog.fresh("z"), prog.fresh("m")
+    out += [Let(z, Lit(0)), Let(m, Lit(-rng.randint(1, 9)))]
+    exprs = [Bin("*", Lit(0), Unary("-", Lit(3))), Unary("-", Name(z)), Bin("*", Name(z), Name(m)),
+             Bin("*", Name(m), Name(z)), Unary("-", Bin("-", Name(m), Name(m))), Bin("-", Unary("-", Name(z)), Lit(0)),
+             Call("int", [Lit(-0.5)]), Call("round", [Unary("-", Lit(0.25))]), Call("ceil", [Unary("-", Lit(0.5))]),
+             Bin("%", Unary("-", Name(z)), Lit(3)), Call("min", [Name(z), Unary("-", Name(z))])]
+    for e in rng.sample(exprs, rng.randint(2, 5)):
+        out.append(Print(e))
+    v = prog.fresh("prod")
+    out += [Let(v, Bin("*", Name(z), Name(m))), Print(Name(v)), AugAssign(Name(v), "*", Lit(-1)), Print(Name(v))]
+    return out
+
+
+def fam_long_chain(prog, ctx):
+    """Flat + chains of hundreds of terms, and strings with many interpolations."""
+    rng = prog.rng
+    out = []
+    n = prog.fresh("n")
+    out.append(Let(n, small_int(rng)))
+    count = rng.choice([202, 250, 300, 400, 501, 700])
+    terms = [rng.choice([str(rng.randint(0, 9)), n]) for _ in range(count)]
+    total = sum(int(t) if t != n else 0 for t in terms)
+    n_count = terms.count(n)
+    value_text = " + ".join(terms)
+    # The value depends on n; compute it when n is known.
+    out.append(_ChainPrint(value_text, total, n_count, n))
+    words = [rng.choice(["a", "b", "c"]) for _ in range(rng.randint(202, 400))]
+    out.append(Print(Raw(" + ".join('"' + w + '"' for w in words), "".join(words))))
+    m = rng.randint(100, 160)
+    out.append(Print(Interp(sum([["-", Name(n)] for _ in range(m)], []))))
+    return out
+
+
+class _ChainPrint(Print):
+    def __init__(self, text, const_total, n_count, n_name):
+        super().__init__(None)
+        self.text, self.const_total, self.n_count, self.n_name = text, const_total, n_count, n_name
+
+    def lines(self, ind):
+        return ["    " * ind + "print(" + self.text + ");"]
+
+    def run(self, it, env):
+        n = env.get(self.n_name)
+        it.out.append(str(self.const_total + self.n_count * n))
+
+
+FAMILIES = {
+    # ordinary
+    "arith": fam_arith,
+    "control": fam_control,
+    "functions": fam_functions,
+    "classes": fam_classes,
+    "lists": fam_lists,
+    "dicts": fam_dicts,
+    "strings": fam_strings,
+    "scopes": fam_scopes,
+    "reserved_names": fam_reserved_names,
+    "dunder_names": fam_dunder_names,
+    # the known faults
+    "builtin_names": fam_builtin_names,
+    "concat": fam_concat,
+    "len": fam_len,
+    "forward_decl": fam_forward_decl,
+    "continue_finally": fam_continue_finally,
+    "shadow_names": fam_shadow_names,
+    "field_init": fam_field_init,
+    "reserved_classes": fam_reserved_classes,
+    "eval_order": fam_eval_order,
+    "neg_zero": fam_neg_zero,
+    "long_chain": fam_long_chain,
+}
+
+
+class Generated:
+    def __init__(self, seed, families, text, expected):
+        self.seed, self.families, self.text, self.expected = seed, families, text, expected
+
+
+def build(rng, families, snippets):
+    prog = Program(rng)
+    main_ctx = Ctx(prog)
+    stmts = []
+    chosen = [rng.choice(families) for _ in range(snippets)]
+    for fam in chosen:
+        stmts.append(Comment("family " + fam))
+        stmts.extend(FAMILIES[fam](prog, main_ctx))
+    if prog.top_level:
+        body = prog.before + prog.decls + stmts
+    else:
+        body = prog.before + prog.decls + [Func("main", [], None, stmts)]
+    return prog, body, chosen
+
+
+def generate(seed, families, snippets=None, attempts=50):
+    """A program for this seed made of snippets of the given families, with each target's
+    expected output lines."""
+    for attempt in range(attempts):
+        rng = random.Random("%s/%d" % (seed, attempt))
+        n = snippets or rng.randint(1, 3)
+        prog, body, chosen = build(rng, families, n)
+        try:
+            expected = {}
+            for target in ("py", "js"):
+                it = Interpreter(target, prog.allow_neg_zero, prog.allow_bool_print, prog.allow_float_print)
+                expected[target] = it.run_program(body)
+        except Reject:
+            continue
+        header = "// seed %s, families: %s\n" % (seed, " ".join(chosen))
+        return Generated(seed, chosen, header + program_text(body), expected)
+    raise RuntimeError("no valid program for seed %s after %d attempts" % (seed, attempts))
