@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kDescription = "Tavro to Python transpiler CLI";
 constexpr std::string_view kTargetChoices = "{python,javascript,js}";
+constexpr std::string_view kMessageFormatChoices = "{human,json}";
 
 struct OptionSpec {
   std::string_view name;
@@ -18,7 +19,7 @@ struct OptionSpec {
 };
 
 // The long options of both commands, in the order their help lists them.
-constexpr std::array<OptionSpec, 6> kOptions{{
+constexpr std::array<OptionSpec, 7> kOptions{{
     {"--help", false, "show this help message and exit", "show this help message and exit"},
     {"--out", true, "Path to the output .py file", "Path to the output .py file"},
     {"--show-python", false, "Print the generated Python code to the console",
@@ -28,29 +29,34 @@ constexpr std::array<OptionSpec, 6> kOptions{{
      "Show full Python traceback when an error occurs"},
     {"--target", true, "Output target language (default: python)",
      "Execution target language (default: python)"},
+    {"--message-format", true, "Diagnostics as text or as one JSON object per line (default: human)",
+     "Diagnostics as text or as one JSON object per line (default: human)"},
 }};
 
 std::string_view command_help(std::string_view command) {
+  if (command == "lsp") return "Serve the Language Server Protocol on standard input and output";
   return command == "compile" ? "Compile a Tavro file to Python" : "Compile and run a Tavro file";
 }
 
 std::string top_usage(const std::string& program) {
-  return "usage: " + program + " [-h] {compile,run} ...\n";
+  return "usage: " + program + " [-h] {compile,run,lsp} ...\n";
 }
 
 std::string command_usage(const std::string& program, std::string_view command) {
+  if (command == "lsp") return "usage: " + program + " lsp [-h]\n";
   return "usage: " + program + " " + std::string(command) +
          " [-h] [--out OUT] [--show-python] [--save] [--debug] [--target " + std::string(kTargetChoices) +
-         "] input\n";
+         "] [--message-format " + std::string(kMessageFormatChoices) + "] input\n";
 }
 
 std::string top_help(const std::string& program) {
   return top_usage(program) + "\n" + std::string(kDescription) +
          "\n\n"
          "positional arguments:\n"
-         "  {compile,run}\n"
+         "  {compile,run,lsp}\n"
          "    compile     " + std::string(command_help("compile")) + "\n"
          "    run         " + std::string(command_help("run")) + "\n"
+         "    lsp         " + std::string(command_help("lsp")) + "\n"
          "\n"
          "options:\n"
          "  -h, --help    show this help message and exit\n";
@@ -73,6 +79,7 @@ std::string command_full_help(const std::string& program, std::string_view comma
     if (option.name == "--help") left = "-h, --help";
     if (option.name == "--out") left += " OUT";
     if (option.name == "--target") left += " " + std::string(kTargetChoices);
+    if (option.name == "--message-format") left += " " + std::string(kMessageFormatChoices);
     text += help_row(left, command == "compile" ? option.compile_help : option.run_help);
   }
   return text;
@@ -185,6 +192,12 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
     }
     if (option->name == "--out") {
       parsed.out = value;
+    } else if (option->name == "--message-format") {
+      if (value != "human" && value != "json") {
+        return usage_error(usage, prog,
+                           "argument --message-format: invalid choice: '" + value + "' (choose from 'human', 'json')");
+      }
+      parsed.json_messages = value == "json";
     } else {
       if (value != "python" && value != "javascript" && value != "js") {
         return usage_error(usage, prog,
@@ -200,6 +213,25 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
     return usage_error(usage, program, "You can only use --out together with --save.");
   }
   if (parsed.out && parsed.out->empty()) parsed.out.reset();
+  return outcome;
+}
+
+// `lsp` takes no arguments but the help.
+ArgumentOutcome parse_lsp(const std::vector<std::string>& args, std::size_t first, const std::string& program,
+                          std::vector<std::string> extras) {
+  const std::string usage = command_usage(program, "lsp");
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::string name = arg.substr(0, arg.find('='));
+    if (arg == "-h" || (name.size() > 2 && name == arg && std::string_view("--help").substr(0, name.size()) == name)) {
+      return help(usage + "\n" + std::string(command_help("lsp")) + "\n\noptions:\n" +
+                  help_row("-h, --help", "show this help message and exit"));
+    }
+    extras.push_back(arg);
+  }
+  if (!extras.empty()) return usage_error(usage, program + " lsp", "unrecognized arguments: " + join(extras));
+  ArgumentOutcome outcome;
+  outcome.arguments.command = "lsp";
   return outcome;
 }
 
@@ -229,9 +261,10 @@ ArgumentOutcome parse_arguments(const std::vector<std::string>& args, const std:
       continue;
     }
     const std::string& command = args[i];
+    if (command == "lsp") return parse_lsp(args, i + 1, program, std::move(extras));
     if (command != "compile" && command != "run") {
       return usage_error(top_usage(program), program,
-                         "argument command: invalid choice: '" + command + "' (choose from 'compile', 'run')");
+                         "argument command: invalid choice: '" + command + "' (choose from 'compile', 'run', 'lsp')");
     }
     return parse_command(command, args, i + 1, program, std::move(extras));
   }

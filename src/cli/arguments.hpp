@@ -1,5 +1,6 @@
 // The command line: two commands, `compile` and `run`, each with the positional input and the
-// options --out, --show-python, --save, --debug and --target, in any order after the command.
+// options --out, --show-python, --save, --debug, --target and --message-format, in any order after
+// the command; and `lsp`, which takes no arguments.
 #pragma once
 
 #include <optional>
@@ -9,13 +10,14 @@
 namespace tavro::cli {
 
 struct ParsedArguments {
-  std::string command;  // "compile" or "run"
+  std::string command;  // "compile", "run" or "lsp"
   std::string input;    // as typed
   std::optional<std::string> out;
   bool show_python = false;
   bool save = false;
   bool debug = false;
   std::string target = "python";  // "python", "javascript" or "js"
+  bool json_messages = false;     // --message-format json: diagnostics as JSON lines
 };
 
 struct ArgumentOutcome {

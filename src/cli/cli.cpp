@@ -9,6 +9,8 @@
 #include "cli/commands.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
+#include "cli/json_diagnostics.hpp"
+#include "cli/lsp/server.hpp"
 #include "frontend/syntax_errors.hpp"
 #include "semantics/semantic_error.hpp"
 
@@ -103,14 +105,17 @@ int cli(int argc, char** argv) {
     }
     const ParsedArguments& request = outcome.arguments;
     debug = request.debug;
-    return run_guarded(debug, [&] {
+    if (request.command == "lsp") return lsp::serve(0, 1);
+    const auto action = [&] {
       Stage stage("command '" + request.command + "'");
       if (request.command == "compile") {
         compile_file(request.input, request.out, request.show_python, request.save, request.target);
       } else {
         run_file(request.input, request.out, request.show_python, request.save, request.target);
       }
-    });
+    };
+    if (request.json_messages) return run_reporting_json(request.input, action);
+    return run_guarded(debug, action);
   } catch (...) {
     // Only reading the command line can get here (for instance out of memory).
     return report_failure(std::current_exception(), debug);

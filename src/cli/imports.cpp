@@ -97,13 +97,14 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
                                             import->line, import->column);
       }
       if (state.loaded_modules.count(key) > 0) continue;
-      if (!exists_at(key)) {
+      std::optional<std::string> open_text = state.open_text ? state.open_text(key) : std::nullopt;
+      if (!open_text && !exists_at(key)) {
         throw semantics::TavroSemanticError("Module not found: '" + import->module_path + "'", import->line,
                                             import->column);
       }
       state.loading_stack.push_back(key);
       state.loading_keys.insert(key);
-      const std::string source = read_source(key);
+      const std::string source = open_text ? std::move(*open_text) : read_source(key);
       const ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
       // `frame` may move when the stack grows; it is not used after this point.
       frames.push_back(Frame{imported->statements, 0, key, true});
@@ -122,6 +123,11 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
 ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
                                ast::Arena& arena) {
   ImportExpansionState state;
+  return _resolve_imports(program, source_path, arena, state);
+}
+
+ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
+                               ast::Arena& arena, ImportExpansionState& state) {
   std::optional<std::string> current_file;
   if (source_path && !source_path->empty()) {
     current_file = source_path;

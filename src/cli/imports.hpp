@@ -1,6 +1,7 @@
 // Module imports: every top-level import is replaced by the statements of the file it names.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -15,6 +16,9 @@ struct ImportExpansionState {
   std::vector<std::string> loading_stack;  // files being expanded, outermost first
   std::unordered_set<std::string> loaded_modules;  // files whose expansion has finished
   std::unordered_set<std::string> loading_keys;    // the keys of loading_stack, for quick lookup
+  // Asked first for each imported file (by key): the text of an editor's open buffer, or nothing
+  // to read the file from disk. Unset: always from disk.
+  std::function<std::optional<std::string>(const std::string& key)> open_text;
 };
 
 // The absolute, canonical path that the import text `module_path` names: ".tavro" is added to a
@@ -32,5 +36,9 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
 // Returns a new, unpositioned Program (allocated in `arena`) whose statements are the expanded list.
 ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
                                ast::Arena& arena);
+// The same with the caller's state (for its `open_text`). After a failure, the last entry of
+// `state.loading_stack` is the file the failure is positioned in (none: the main file's text).
+ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
+                               ast::Arena& arena, ImportExpansionState& state);
 
 }  // namespace tavro::cli

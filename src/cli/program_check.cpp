@@ -1,0 +1,74 @@
+#include "cli/program_check.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/imports.hpp"
+#include "cli/source_files.hpp"
+#include "frontend/parser.hpp"
+#include "semantics/analyzer.hpp"
+
+namespace tavro::cli {
+
+namespace fs = std::filesystem;
+
+std::string canonical_file_key(const std::string& path) {
+  // The same rule as import expansion's keys, so that an open document and the file an import
+  // names meet under one key.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fs::path(path), error);
+  if (error) return fs::path(path).lexically_normal().string();
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  if (error) resolved = absolute.lexically_normal();
+  return resolved.string();
+}
+
+ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
+                           const OpenFileReader& open_files) {
+  ProgramCheck check;
+  const bool has_path = path && !path->empty();
+  if (has_path) {
+    check.main_file = canonical_file_key(*path);
+    check.dependencies.push_back(check.main_file);
+  }
+  ImportExpansionState state;
+  state.open_text = [&](const std::string& key) -> std::optional<std::string> {
+    check.dependencies.push_back(key);
+    return open_files ? open_files(key) : std::nullopt;
+  };
+  try {
+    check.main = frontend::parse_source_with_diagnostics(text, *check.arena);
+  } catch (...) {
+    check.failure = std::current_exception();
+    check.failure_text = std::string(text);
+    return check;
+  }
+  ast::Program* expanded = nullptr;
+  try {
+    expanded = _resolve_imports(*check.main, has_path ? path : std::nullopt, *check.arena, state);
+  } catch (...) {
+    check.failure = std::current_exception();
+    if (!state.loading_stack.empty() && state.loading_stack.back() != check.main_file) {
+      check.failure_file = state.loading_stack.back();
+      try {
+        std::optional<std::string> open = open_files ? open_files(check.failure_file) : std::nullopt;
+        check.failure_text = open ? std::move(*open) : read_source(check.failure_file);
+      } catch (...) {
+        // A file that cannot be read gives diagnostics without ends.
+      }
+    } else {
+      check.failure_text = std::string(text);
+    }
+    return check;
+  }
+  check.program = expanded;
+  try {
+    semantics::analyze_program(*expanded, *check.arena);
+  } catch (...) {
+    check.failure = std::current_exception();
+    check.failure_text = std::string(text);
+  }
+  return check;
+}
+
+}  // namespace tavro::cli

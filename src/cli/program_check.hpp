@@ -1,0 +1,52 @@
+// Checking a program without generating anything: parse, import expansion and analysis, stopping
+// at the first failure and keeping what was built, with the file each failure is positioned in.
+// The language server checks every open document this way, and `--message-format json` uses it to
+// name the file of a failure.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/ast/ast.hpp"
+
+namespace tavro::cli {
+
+// The text of a file that an editor holds open, by canonical path; nothing for files read from
+// disk.
+using OpenFileReader = std::function<std::optional<std::string>(const std::string& canonical_path)>;
+
+struct ProgramCheck {
+  std::unique_ptr<ast::Arena> arena = std::make_unique<ast::Arena>();
+  // The main file's own tree, before expansion; null when it does not parse.
+  ast::Program* main = nullptr;
+  // The expanded program; null when parsing or expansion failed.
+  ast::Program* program = nullptr;
+  // The canonical path of every file the check looked for, read or not (the main file first, when
+  // it has a path): a change to any of them can change the outcome.
+  std::vector<std::string> dependencies;
+  // The first failure, or null.
+  std::exception_ptr failure;
+  // The canonical path of the file the failure is positioned in; empty for the main file.
+  std::string failure_file;
+  // The text of the file the failure is positioned in, as the check read it (empty when it could
+  // not be read).
+  std::string failure_text;
+  // The canonical path of the main file; empty without one.
+  std::string main_file;
+};
+
+// Checks `text`, the content of the file `path` (none for text without a file; imports then count
+// from the working directory). Files named by imports come from `open_files` when it has them,
+// else from disk. Never throws for a failure of the program: it is recorded in the result.
+ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
+                           const OpenFileReader& open_files = {});
+
+// The canonical form of a path, as import expansion keys files: absolute, symbolic links followed
+// as far as the path exists, the rest resolved lexically.
+std::string canonical_file_key(const std::string& path);
+
+}  // namespace tavro::cli
