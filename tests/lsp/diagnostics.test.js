@@ -1,0 +1,101 @@
+// Diagnostics as an editor sees them while the user types: syntax and semantic errors at their
+// places (UTF-16 columns on lines with non-ASCII text), the same messages as the command line,
+// errors inside imported files published on those files, open buffers read before the disk.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const { spawnSync } = require('child_process');
+
+const { binary, writeProgram, positionOf, startSession } = require('./session');
+
+// What `tavro compile --message-format json` says about a file.
+function commandLineDiagnostics(file) {
+  const result = spawnSync(binary, ['compile', file, '--message-format', 'json'], { encoding: 'utf8' });
+  return result.stderr
+    .split('\n')
+    .filter((line) => line !== '')
+    .map((line) => JSON.parse(line));
+}
+
+const brief = (diagnostics) => diagnostics.map((d) => [d.range.start.line, d.range.start.character, d.message]);
+
+test('syntax and semantic errors come and go as the text changes', async () => {
+  const broken = 'let a = 1;\nlet b: int = ;\nprint(a;\nlet c = 2;\n';
+  // A type error after non-ASCII text: the command line counts code points, the protocol UTF-16
+  // units, and the emoji is one of the first and two of the second.
+  const typed = 'let s = "😀 café"; let n: int = s;\n';
+  const program = writeProgram({ 'main.tavro': broken, 'typed.tavro': typed });
+  const uri = program.uri('main.tavro');
+  const session = await startSession();
+  try {
+    await session.open(uri, broken);
+    const syntax = await session.diagnosticsOf(uri);
+    const expected = commandLineDiagnostics(program.path('main.tavro'));
+    assert.ok(expected.length >= 2, JSON.stringify(expected));
+    assert.deepStrictEqual(
+      brief(syntax),
+      expected.map((d) => [d.line - 1, d.column - 1, d.message]),
+    );
+    assert.ok(syntax.every((d) => d.code === 'syntax' && d.source === 'tavro' && d.severity === 1));
+
+    await session.change(uri, typed, 2);
+    const [semantic] = await session.diagnosticsOf(uri);
+    const [cli] = commandLineDiagnostics(program.path('typed.tavro'));
+    assert.strictEqual(semantic.message, "Cannot initialize 'n' of type int with string");
+    assert.strictEqual(semantic.message, cli.message);
+    assert.strictEqual(semantic.code, 'semantic');
+    assert.deepStrictEqual(semantic.range, { start: positionOf(typed, 'n:'), end: positionOf(typed, 'n:', 0, 1) });
+    assert.strictEqual(cli.column - 1, semantic.range.start.character - 1, 'the emoji counts once on the command line');
+
+    await session.change(uri, 'let s = "😀 café"; let n: string = s;\n', 3);
+    assert.deepStrictEqual(await session.diagnosticsOf(uri), []);
+  } finally {
+    await session.stop();
+    program.remove();
+  }
+});
+
+test('an error inside an imported file is published on that file, from its open buffer or from disk', async () => {
+  const program = writeProgram({
+    'main.tavro': 'import "lib/shapes";\nprint(area(2));\n',
+    'lib/shapes.tavro': 'func area(side: int): int {\n  return side * side;\n}\n',
+  });
+  const main = program.uri('main.tavro');
+  const lib = program.uri('lib/shapes.tavro');
+  const session = await startSession();
+  try {
+    await session.open(main, program.text('main.tavro'));
+    assert.deepStrictEqual(await session.diagnosticsOf(main), []);
+
+    // The library's unsaved buffer, not its file, is what the main document imports.
+    const brokenLib = 'func area(side: int): int {\n  return side * ;\n}\n';
+    await session.open(lib, brokenLib);
+    const fromBuffer = await session.diagnosticsOf(lib, (d) => d.length > 0);
+    assert.strictEqual(fromBuffer[0].range.start.line, 1);
+    assert.match(fromBuffer[0].message, /^Unexpected token ';'/);
+    assert.deepStrictEqual(await session.diagnosticsOf(main), []);
+
+    // Closed again, the library is read from disk, where it is fine.
+    await session.close(lib);
+    assert.deepStrictEqual(await session.diagnosticsOf(lib), []);
+
+    // Broken on disk and not open: the main document's check reports it on the library.
+    fs.writeFileSync(program.path('lib/shapes.tavro'), brokenLib);
+    await session.change(main, 'import "lib/shapes";\nprint(area(3));\n', 2);
+    const fromDisk = await session.diagnosticsOf(lib, (d) => d.length > 0);
+    assert.deepStrictEqual(brief(fromDisk), brief(fromBuffer));
+    assert.deepStrictEqual(await session.diagnosticsOf(main), []);
+
+    // A missing module is reported at the import, in the importing file.
+    const missing = 'import "lib/circles";\nprint(1);\n';
+    await session.change(main, missing, 3);
+    const [notFound] = await session.diagnosticsOf(main, (d) => d.length > 0);
+    assert.strictEqual(notFound.message, "Module not found: 'lib/circles'");
+    assert.deepStrictEqual(notFound.range.start, positionOf(missing, '"lib/circles"'));
+  } finally {
+    await session.stop();
+    program.remove();
+  }
+});
