@@ -1,5 +1,5 @@
 // The TextMate grammar of editors/vscode, run in the tokenizer that editors use:
-// - every example and behaviour-suite program, token by token against an independent lexer of
+// - every example, behaviour-suite and language-guide program, token by token against an independent lexer of
 //   Tavro's lexical rules: each keyword, number, comment, string (its quotes, escapes and
 //   `${...}` interpolations, and the tokens inside them), operator and declared name has its scope;
 // - a table of snippets with the scopes of chosen pieces, for the cases the programs do not show
@@ -15,12 +15,21 @@ const path = require('path');
 const { repoRoot, scopesOf, hasScope } = require('./textmate');
 const { lex, KEYWORD_SCOPES, BUILTIN_FUNCTIONS, BUILTIN_TYPES } = require('./reference-lexer');
 
+// The example and behaviour-suite programs, and the programs of the language guide: [label, text].
 function programs() {
   const found = [];
   for (const folder of ['examples', 'tests/programs', 'tests/programs/modules']) {
     for (const name of fs.readdirSync(path.join(repoRoot, folder)).sort()) {
-      if (name.endsWith('.tavro')) found.push(path.join(folder, name));
+      if (name.endsWith('.tavro')) {
+        const file = path.join(folder, name);
+        found.push([file, fs.readFileSync(path.join(repoRoot, file), 'utf8')]);
+      }
     }
+  }
+  const guide = fs.readFileSync(path.join(repoRoot, 'docs', 'language.md'), 'utf8');
+  let number = 0;
+  for (const match of guide.matchAll(/^```tavro\n([\s\S]*?)^```$/gm)) {
+    found.push([`docs/language.md example ${++number}`, match[1]]);
   }
   return found;
 }
@@ -133,43 +142,40 @@ function strayScopes(text, scopes, tokens, label) {
 }
 
 test('every program is highlighted token by token as the language reads it', async (t) => {
-  const files = programs();
-  assert.ok(files.includes('examples/showcase.tavro'));
+  const found = programs();
+  assert.ok(found.some(([label]) => label === 'examples/showcase.tavro'));
+  assert.ok(found.some(([label]) => label.startsWith('docs/language.md')));
   let tokenCount = 0;
-  for (const file of files) {
-    await t.test(file, async () => {
-      const text = fs.readFileSync(path.join(repoRoot, file), 'utf8');
+  for (const [label, text] of found) {
+    await t.test(label, async () => {
       const tokens = lex(text);
-      assert.ok(!tokens.some((tok) => tok.kind === 'unreadable'), `${file} has a character no token starts with`);
+      assert.ok(!tokens.some((tok) => tok.kind === 'unreadable'), `${label} has a character no token starts with`);
       const scopes = await scopesOf(text);
       const wanted = expectations(tokens);
       tokenCount += wanted.length;
-      const failures = [...mismatches(text, scopes, wanted, file), ...strayScopes(text, scopes, tokens, file)];
+      const failures = [...mismatches(text, scopes, wanted, label), ...strayScopes(text, scopes, tokens, label)];
       assert.deepStrictEqual(failures.slice(0, 20), [], `${failures.length} mismatches`);
     });
   }
-  // The programs between them hold every kind of token the checks know about.
+  // The programs between them hold every kind of token the checks know about, and every keyword.
   const kinds = new Set();
   const keywords = new Set();
-  for (const file of files) {
-    const walk = (tokens) => {
-      for (const tok of tokens) {
-        kinds.add(tok.kind + (tok.style ? `:${tok.style}` : '') + (tok.kind === 'number' ? `:${tok.float}` : ''));
-        if (tok.kind === 'keyword') keywords.add(tok.text);
-        if (tok.kind === 'string') {
-          if (tok.interpolations.length) kinds.add('interpolation');
-          if (tok.escapes.length) kinds.add('escape');
-          tok.interpolations.forEach((p) => walk(p.tokens));
-        }
+  const walk = (tokens) => {
+    for (const tok of tokens) {
+      kinds.add(tok.kind + (tok.style ? `:${tok.style}` : '') + (tok.kind === 'number' ? `:${tok.float}` : ''));
+      if (tok.kind === 'keyword') keywords.add(tok.text);
+      if (tok.kind === 'string') {
+        if (tok.interpolations.length) kinds.add('interpolation');
+        if (tok.escapes.length) kinds.add('escape');
+        tok.interpolations.forEach((p) => walk(p.tokens));
       }
-    };
-    walk(lex(fs.readFileSync(path.join(repoRoot, file), 'utf8')));
-  }
-  for (const kind of ['comment:line', 'string', 'interpolation', 'escape', 'number:false', 'number:true', 'keyword', 'op', 'name']) {
+    }
+  };
+  for (const [, text] of found) walk(lex(text));
+  for (const kind of ['comment:line', 'comment:block', 'string', 'interpolation', 'escape', 'number:false', 'number:true', 'keyword', 'op', 'name']) {
     assert.ok(kinds.has(kind), `no program shows ${kind}`);
   }
-  const missing = Object.keys(KEYWORD_SCOPES).filter((k) => !keywords.has(k));
-  assert.ok(missing.length <= 2, `keywords no program uses: ${missing.join(' ')}`);
+  assert.deepStrictEqual(Object.keys(KEYWORD_SCOPES).filter((k) => !keywords.has(k)), []);
   assert.ok(tokenCount > 1000);
 });
 
