@@ -37,6 +37,13 @@ class NegZero(int):
 
 NEG_ZERO = NegZero(0)
 INT_LIMIT = 2 ** 50
+SIZE_LIMIT = 2000  # longest text or list a program may build (keeps doubling loops small)
+
+
+def sized(v):
+    if isinstance(v, (str, list)) and len(v) > SIZE_LIMIT:
+        raise Reject("text or list too long")
+    return v
 
 
 # ---------------------------------------------------------------------------------------------
@@ -349,7 +356,7 @@ def binary(it, op, a, b):
         return {"<": a < b, "<=": a <= b, ">": a > b, ">=": a >= b}[op]
     r = arith(op, a, b)
     if isinstance(r, tuple):
-        return to_text(a, it.target) + to_text(b, it.target)
+        return sized(to_text(a, it.target) + to_text(b, it.target))
     return r
 
 
@@ -411,7 +418,7 @@ class ListLit(Expr):
         return "[" + ", ".join(i.src() for i in self.items) + "]"
 
     def ev(self, it, env):
-        return [i.ev(it, env) for i in self.items]
+        return sized([i.ev(it, env) for i in self.items])
 
 
 class DictLit(Expr):
@@ -448,7 +455,7 @@ class Interp(Expr):
         out = []
         for p in self.parts:
             out.append(p if isinstance(p, str) else to_text(p.ev(it, env), it.target))
-        return "".join(out)
+        return sized("".join(out))
 
 
 class Index(Expr):
@@ -526,7 +533,9 @@ class MCall(Expr):
             raise TavroError("method call on null")
         if isinstance(o, Instance):
             return it.call_method(o, self.name, args)
-        return builtin_method(it, o, self.name, args)
+        result = builtin_method(it, o, self.name, args)
+        sized(o)
+        return sized(result)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -631,11 +640,11 @@ def string_method(it, s, name, a):
     if name == "lower":
         return _plain_text(s).lower()
     if name == "trim":
-        return s.strip(" ")
+        return s.strip(" \t\n")
     if name == "ltrim":
-        return s.lstrip(" ")
+        return s.lstrip(" \t\n")
     if name == "rtrim":
-        return s.rstrip(" ")
+        return s.rstrip(" \t\n")
     if name == "capitalize":
         return _plain_text(s).capitalize()
     if name == "title":
@@ -679,14 +688,10 @@ def string_method(it, s, name, a):
         return s.rjust(a[0], fill) if name == "pad_left" else s.ljust(a[0], fill)
     if name == "to_int":
         return _int(it, s)
-    if name == "is_alpha":
-        return s.isascii() and s.isalpha()
-    if name == "is_alnum":
-        return s.isascii() and s.isalnum()
-    if name == "is_numeric":
+    if name in ("is_alpha", "is_alnum", "is_numeric"):
         if not s.isascii():
-            raise Reject("is_numeric of non-ASCII text")
-        return s.isdigit()
+            raise Reject("character class test of non-ASCII text")
+        return {"is_alpha": s.isalpha, "is_alnum": s.isalnum, "is_numeric": s.isdigit}[name]()
     raise AssertionError("string method " + name)
 
 

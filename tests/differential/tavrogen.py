@@ -11,7 +11,7 @@ import random
 from tavro_ast import (
     AugAssign, Assign, Bin, Break, Call, ClassDecl, Comment, Continue, DictLit, DoWhile, ExprStmt,
     Field, For, ForIn, Func, If, Index, Interp, Interpreter, Let, Lit, ListLit, MCall, Member, Name,
-    Print, Raw, Reject, Return, Switch, Ternary, This, Try, Unary, While, program_text,
+    Paren, Print, Raw, Reject, Return, Switch, Ternary, This, Try, Unary, While, program_text,
 )
 
 INT = "int"
@@ -22,7 +22,8 @@ LSTR = "list<string>"
 DICT = "dict<string, int>"
 
 WORDS = ["ab", "cd", "xy", "hello", "tavro", "Zed", "a-b", "q", "mix", "one two", "ice", "r2d2", "x,y",
-         "end", "é", "naïve", " pad ", "K", "ok", "lo"]
+         "end", "é", "naïve", " pad ", "K", "ok", "lo", "it's", 'say "hi"', "back\\slash", "tab\there",
+         "two\nlines", "ü-ß", "{b}", "a$b", "日本"]
 KEYS = ["ka", "kb", "kc", "name", "size", "x1", "y_2", "zz", "first", "key"]
 SEPARATORS = [",", "-", " ", ", ", "ab", "x"]
 
@@ -88,6 +89,7 @@ class Program:
         self.used = set()
         self.counter = 0
         self.functions = {}  # name -> (param types, return type) of pure callable functions
+        self.impure_methods = set()  # names of methods that change fields (in any class)
         self.classes = {}  # name -> ClassInfo usable in expressions
         self.allow_neg_zero = False
         self.allow_bool_print = False
@@ -146,6 +148,8 @@ class Ctx:
 
 
 def small_int(rng):
+    if rng.random() < 0.03:
+        return Raw("007", 7)
     return Lit(rng.choice([0, 1, 2, 3, 5, 7, 10, 12, 25, 99, -1, -4, -9]))
 
 
@@ -213,6 +217,8 @@ def gen_int(ctx, d):
     call = call_object_method(ctx, INT, d)
     if call:
         return call
+    if rng.random() < 0.3:
+        return Bin("??", gen_int(ctx, d - 1), gen_int(ctx, d - 1))
     return Unary("-", gen_int(ctx, d - 1)) if rng.random() < 0.3 else small_int(rng)
 
 
@@ -239,7 +245,9 @@ def call_object_method(ctx, t, d):
         if info is None:
             continue
         for m, (params, ret) in all_methods(ctx.prog, info).items():
-            if ret == t:
+            # A method that changes its object stays out of expressions: how often a receiver or
+            # argument runs is a known fault family of its own (eval_order).
+            if ret == t and m not in ctx.prog.impure_methods:
                 options.append((v, m, params))
     if not options:
         return None
@@ -294,7 +302,7 @@ def gen_str(ctx, d):
         call = call_program_function(ctx, STR, d) or call_object_method(ctx, STR, d)
         if call:
             return call
-        return word(rng)
+        return Bin("??", gen_str(ctx, d - 1), word(rng))
     xs = ctx.pick_var(LSTR)
     if xs:
         return Index(Name(xs.name), Bin("%", Call("abs", [gen_int(ctx, d - 1)]), Call("len", [Name(xs.name)])))
@@ -482,17 +490,22 @@ def list_or_dict_update(ctx):
         if k == 2:
             return [ExprStmt(MCall(n, "insert", [Lit(0), gen(ctx, elem, 1)]))]
         if k == 3:
-            return [If(Bin(">", Call("len", [n]), Lit(0)),
-                       [Assign(Index(n, Lit(0)), gen(ctx, elem, 1))])]
+            store = Assign(Index(n, Lit(0)), gen(ctx, elem, 1))
+            if rng.random() < 0.5:
+                store = AugAssign(Index(n, Lit(0)), "+", gen(ctx, elem, 1))
+            return [If(Bin(">", Call("len", [n]), Lit(0)), [store])]
         if k == 4:
             return [ExprStmt(MCall(n, "extend", [gen(ctx, xs.type, 1)]))]
         return [ExprStmt(MCall(n, "remove", [gen(ctx, elem, 1)]))]
     dv = ctx.pick_var(DICT)
     if dv:
         n = Name(dv.name)
-        k = rng.randrange(3)
+        k = rng.randrange(4)
         if k == 0:
             return [Assign(Index(n, Lit(rng.choice(KEYS))), gen_int(ctx, 1))]
+        if k == 3:
+            key = Lit(rng.choice(KEYS))
+            return [If(MCall(n, "contains_key", [key]), [AugAssign(Index(n, key), rng.choice(["+", "-", "*"]), small_int(rng))])]
         if k == 1:
             return [ExprStmt(MCall(n, "put", [Lit(rng.choice(KEYS)), gen_int(ctx, 1)]))]
         return [ExprStmt(MCall(n, "remove", [Lit(rng.choice(KEYS))]))]
@@ -727,9 +740,12 @@ def make_class(prog, name=None, base=None, nfields=None, nmethods=None, ctor=Non
         if int_fields and rng.random() < 0.6:
             f = rng.choice(int_fields)
             body.append(AugAssign(Member(This(), f) if rng.random() < 0.3 else Name(f), "+", small_int(rng)))
+            prog.impure_methods.add(mname)
         earlier = [(m.name, m.params, m.ret) for m in methods]
         if earlier and rng.random() < 0.5:
             en, ep, er = rng.choice(earlier)
+            if en in prog.impure_methods:
+                prog.impure_methods.add(mname)
             call_args = [gen(mctx, t, 0) for _, t in ep]
             call = Call(en, call_args) if rng.random() < 0.6 else MCall(This(), en, call_args)
             v = prog.fresh("r")
@@ -799,6 +815,37 @@ def fam_classes(prog, ctx):
                 out.append(Print(Member(Name(v), f)))
             elif ft == LINT:
                 out.append(Print(Call("len", [Member(Name(v), f)])))
+    # A method that returns `this`, called in a chain, and a null instance replaced through ??.
+    setter = prog.fresh("with_")
+    val = prog.fresh("val")
+    int_fields = [f for f, ft in all_fields(prog, base) if ft == INT]
+    if int_fields:
+        f = rng.choice(int_fields)
+        base_decl.methods.append(Func(setter, [(val, INT)], base.name, [Assign(Name(f), Bin("+", Name(f), Name(val))), Return(This())]))
+        base.methods[setter] = ([INT], base.name)
+        prog.impure_methods.add(setter)
+        v = objs[rng.randrange(3)][0]
+        out.append(Print(Member(MCall(MCall(Name(v), setter, [small_int(rng)]), setter, [small_int(rng)]), f)))
+    nothing = prog.fresh("none")
+    out.append(Let(nothing, Lit(None), base.name))
+    shared0 = [m for m in base.methods if not base.methods[m][0] and base.methods[m][1] in (INT, STR)]
+    if shared0:
+        out.append(Print(MCall(Paren(Bin("??", Name(nothing), Name(objs[0][0]))), rng.choice(shared0), [])))
+    # A third level without members of its own, and a function that takes the base type.
+    leaf = prog.fresh("Leaf")
+    prog.decls.append(ClassDecl(leaf, sub.name))
+    leaf_info = ClassInfo(leaf, sub.name)
+    prog.classes[leaf] = leaf_info
+    lv = prog.fresh("o")
+    out.append(Let(lv, construct(ctx, leaf_info, 1), base.name))
+    objs.append((lv, leaf_info))
+    shared0 = [m for m in base.methods if not base.methods[m][0] and base.methods[m][1] in (INT, STR)]
+    if shared0:
+        fn, param = prog.fresh("use"), prog.fresh("obj")
+        m = rng.choice(shared0)
+        prog.decls.append(Func(fn, [(param, base.name)], STR, [Return(Bin("+", Lit("got "), Call("str", [MCall(Name(param), m, [])])))]))
+        for v, _ in objs:
+            out.append(Print(Call(fn, [Name(v)])))
     # Dynamic dispatch through a list of base-typed values.
     shared = [m for m in base.methods if not base.methods[m][0]]
     if shared:
