@@ -31,7 +31,7 @@ TARGETS = {"py": [], "js": ["--target", "js"]}
 GROUPS = {
     "ordinary": ["arith", "control", "functions", "classes", "lists", "dicts", "strings", "scopes",
                  "reserved_names"],
-    "faults": ["dunder_names", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
+    "faults": ["dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
                "field_init", "reserved_classes", "eval_order", "neg_zero", "long_chain"],
 }
 

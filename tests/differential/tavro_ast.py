@@ -7,6 +7,7 @@ outside the language's promises), the interpreter raises `Reject` and the genera
 """
 
 import math
+import re
 
 
 class Reject(Exception):
@@ -691,7 +692,10 @@ def string_method(it, s, name, a):
     if name in ("is_alpha", "is_alnum", "is_numeric"):
         if not s.isascii():
             raise Reject("character class test of non-ASCII text")
-        return {"is_alpha": s.isalpha, "is_alnum": s.isalnum, "is_numeric": s.isdigit}[name]()
+        result = {"is_alpha": s.isalpha, "is_alnum": s.isalnum, "is_numeric": s.isdigit}[name]()
+        if name == "is_numeric" and result != bool(re.fullmatch(r"[-+]?[0-9]+(\.[0-9]+)?", s.strip())):
+            raise Reject("is_numeric of a sign, point or padding")
+        return result
     raise AssertionError("string method " + name)
 
 
@@ -764,9 +768,7 @@ def dict_method(it, d, name, a):
         return a[0] in d
     if name == "get":
         if len(a) == 1:
-            if a[0] not in d:
-                raise Reject("get of a missing key without default")
-            return d[a[0]]
+            return d.get(a[0])  # None here, undefined there: both absent for ??
         return d.get(a[0], a[1])
     if name == "size":
         return len(d)

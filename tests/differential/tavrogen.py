@@ -138,6 +138,12 @@ class Ctx:
                 seen[v.name] = v
         return [v for v in seen.values() if (type_ is None or v.type == type_) and (not mutable or v.mutable)]
 
+    def outer_names(self):
+        """Names declared in enclosing scopes but not in the innermost one: a declaration may
+        reuse them and hide the outer variable."""
+        inner = {v.name for v in self.scopes[-1]}
+        return sorted({v.name for scope in self.scopes[:-1] for v in scope} - inner)
+
     def pick_var(self, type_, mutable=False):
         vs = self.visible(type_, mutable)
         return self.rng.choice(vs) if vs else None
@@ -145,6 +151,14 @@ class Ctx:
 
 # ---------------------------------------------------------------------------------------------
 # Typed expressions
+
+
+def reuse_or_fresh(ctx, prefix):
+    """A fresh name, or now and then the name of an outer variable, which the new one hides."""
+    names = ctx.outer_names()
+    if names and ctx.rng.random() < 0.3:
+        return ctx.rng.choice(names)
+    return ctx.prog.fresh(prefix)
 
 
 def small_int(rng):
@@ -427,7 +441,7 @@ def gen_stmt(ctx, d):
     k = rng.randrange(12 if d > 0 else 5)
     if k == 0:
         t = rng.choice([INT, STR, LINT, LSTR, DICT, BOOL])
-        name = ctx.prog.fresh("v")
+        name = reuse_or_fresh(ctx, "v")
         stmt = Let(name, gen(ctx, t, 2), t if rng.random() < 0.5 else None, const=rng.random() < 0.1)
         ctx.declare(name, t, mutable=not stmt.const)
         return [stmt]
@@ -460,7 +474,7 @@ def gen_stmt(ctx, d):
     if k == 7:
         return [c_for(ctx, d)]
     if k == 8:
-        var = ctx.prog.fresh("it")
+        var = reuse_or_fresh(ctx, "it")
         t = rng.choice([LINT, LSTR, DICT])
         inner = ctx.child()
         inner.declare(var, STR if t != LINT else INT, mutable=False)
@@ -573,9 +587,12 @@ def gen_try(ctx, d):
     body = gen_block(ctx.child(), rng.randint(1, 2), d - 1)
     if rng.random() < 0.5:
         body.insert(rng.randint(0, len(body)), failing_call(ctx))
-    catch = [Print(Lit("caught"))] + gen_block(ctx.child(), rng.randint(0, 1), d - 1)
+    var = reuse_or_fresh(ctx, "e")
+    catch_ctx = ctx.child()
+    catch_ctx.declare(var, "error", mutable=False)  # hides an outer variable of that name
+    catch = [Print(Lit("caught"))] + gen_block(catch_ctx, rng.randint(0, 1), d - 1)
     final = [Print(Lit("finally"))] + gen_block(ctx.child(), rng.randint(0, 1), d - 1) if rng.random() < 0.5 else None
-    return Try(body, ctx.prog.fresh("e"), catch, final)
+    return Try(body, var, catch, final)
 
 
 def gen_function(prog, ret, name=None, nparams=None, with_side_effects=False):
@@ -831,6 +848,28 @@ def fam_classes(prog, ctx):
     shared0 = [m for m in base.methods if not base.methods[m][0] and base.methods[m][1] in (INT, STR)]
     if shared0:
         out.append(Print(MCall(Paren(Bin("??", Name(nothing), Name(objs[0][0]))), rng.choice(shared0), [])))
+    # A recursive method called by its bare name, and a method that fills a list field.
+    rec, n = prog.fresh("down"), prog.fresh("n")
+    base_decl.methods.append(Func(rec, [(n, INT)], INT, [
+        If(Bin("<=", Name(n), Lit(0)), [Return(Lit(0))]),
+        Return(Bin("+", Name(n), Call(rec, [Bin("-", Name(n), Lit(1))]))),
+    ]))
+    base.methods[rec] = ([INT], INT)
+    out.append(Print(MCall(Name(objs[0][0]), rec, [Lit(rng.randint(0, 9))])))
+    list_fields = [f for f, ft in all_fields(prog, sub) if ft == LINT]
+    if list_fields:
+        f = rng.choice(list_fields)
+        add, x = prog.fresh("add"), prog.fresh("x")
+        sub_decl.methods.append(Func(add, [(x, INT)], INT, [
+            ExprStmt(MCall(Name(f) if rng.random() < 0.5 else Member(This(), f), "append", [Name(x)])),
+            Return(Call("len", [Name(f)])),
+        ]))
+        sub.methods[add] = ([INT], INT)
+        prog.impure_methods.add(add)
+        v = objs[1][0]
+        out.append(ExprStmt(MCall(Name(v), add, [small_int(rng)])))
+        out.append(Print(MCall(Name(v), add, [small_int(rng)])))
+        out.append(Print(MCall(Lit(","), "join", [MCall(Paren(Call("str", [Call("len", [Member(Name(v), f)])])), "split", [Lit(",")])])))
     # A third level without members of its own, and a function that takes the base type.
     leaf = prog.fresh("Leaf")
     prog.decls.append(ClassDecl(leaf, sub.name))
@@ -1031,6 +1070,43 @@ def fam_dunder_names(prog, ctx):
 
 # ---------------------------------------------------------------------------------------------
 # Families of the known faults
+
+
+SPECIAL_KEYS = ["__proto__", "constructor", "toString", "valueOf", "hasOwnProperty", "length",
+                "prototype", "__defineGetter__", "isPrototypeOf", "__class__", "keys"]
+
+
+def fam_special_keys(prog, ctx):
+    """Dictionary keys that name members every JavaScript object has (__proto__, constructor,
+    toString, ...): stored, read, counted, listed and removed like any other key."""
+    rng = prog.rng
+    out = []
+    d = prog.fresh("d")
+    first = rng.sample(SPECIAL_KEYS + ["plain"], rng.randint(0, 2))
+    out.append(Let(d, DictLit([(Lit(k), small_int(rng)) for k in first]), DICT))
+    D = Name(d)
+    for _ in range(rng.randint(3, 7)):
+        key = Lit(rng.choice(SPECIAL_KEYS))
+        k = rng.randrange(8)
+        if k == 0:
+            out.append(Assign(Index(D, key), small_int(rng)))
+        elif k == 1:
+            out.append(ExprStmt(MCall(D, "put", [key, small_int(rng)])))
+        elif k == 2:
+            out.append(Print(Bin("??", MCall(D, "get", [key]), Lit(-1))))
+        elif k == 3:
+            out.append(Print(MCall(D, "get", [key, Lit(-2)])))
+        elif k == 4:
+            out.append(Print(Ternary(MCall(D, "contains_key", [key]), Lit("has"), Lit("lacks"))))
+        elif k == 5:
+            out.append(ExprStmt(MCall(D, "remove", [key])))
+        elif k == 6:
+            out.append(Print(Bin("+", Call("len", [D]), MCall(D, "size", []))))
+        else:
+            it = prog.fresh("k")
+            out.append(ForIn(it, D, [Print(Bin("+", Name(it), Bin("+", Lit("="), Call("str", [Index(D, Name(it))]))))]))
+    out.append(Print(MCall(Lit(","), "join", [MCall(D, "keys", [])])))
+    return out
 
 
 def fam_builtin_names(prog, ctx):
@@ -1389,6 +1465,7 @@ FAMILIES = {
     "reserved_names": fam_reserved_names,
     "dunder_names": fam_dunder_names,
     # the known faults
+    "special_keys": fam_special_keys,
     "builtin_names": fam_builtin_names,
     "concat": fam_concat,
     "len": fam_len,
