@@ -32,7 +32,7 @@ GROUPS = {
     "ordinary": ["arith", "control", "functions", "classes", "lists", "dicts", "strings", "scopes",
                  "reserved_names"],
     "faults": ["dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
-               "field_init", "reserved_classes", "eval_order", "neg_zero", "long_chain"],
+               "field_init", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting"],
 }
 
 

@@ -7,6 +7,9 @@ declarations and statements. A program is made of a few snippets of the chosen f
 """
 
 import random
+import sys
+
+sys.setrecursionlimit(20000)  # deeply nested generated expressions are walked recursively
 
 from tavro_ast import (
     AugAssign, Assign, Bin, Break, Call, ClassDecl, Comment, Continue, DictLit, DoWhile, ExprStmt,
@@ -1439,6 +1442,46 @@ def fam_long_chain(prog, ctx):
     return out
 
 
+def fam_deep_nesting(prog, ctx):
+    """Deep but valid nesting: loops and try blocks inside each other, if blocks, parentheses of
+    right-nested sums, calls inside calls."""
+    rng = prog.rng
+    out = []
+    k = rng.randrange(5)
+    c = prog.fresh("c")
+    out.append(Let(c, Lit(0)))
+    if k == 0:
+        body = [AugAssign(Name(c), "+")]
+        for _ in range(rng.randint(21, 40)):
+            i = prog.fresh("i")
+            body = [For(Let(i, Lit(0)), Bin("<", Name(i), Lit(1)), AugAssign(Name(i), "+"), body)]
+        out += body
+    elif k == 1:
+        body = [AugAssign(Name(c), "+", Lit(7))]
+        for _ in range(rng.randint(100, 160)):
+            body = [If(Bin(">=", Name(c), Lit(0)), body)]
+        out += body
+    elif k == 2:
+        body = [AugAssign(Name(c), "+", Lit(3))]
+        for _ in range(rng.randint(21, 30)):
+            body = [Try(body, prog.fresh("e"), [Print(Lit("caught"))])]
+        out += body
+    elif k == 3:
+        expr = Name(c)
+        for _ in range(rng.randint(201, 300)):
+            expr = Bin("+", small_int(rng), expr)
+        out.append(Assign(Name(c), expr))
+    else:
+        f, x = prog.fresh("inc"), prog.fresh("x")
+        prog.decls.append(Func(f, [(x, INT)], INT, [Return(Bin("+", Name(x), Lit(1)))]))
+        expr = Name(c)
+        for _ in range(rng.randint(201, 300)):
+            expr = Call(f, [expr])
+        out.append(Assign(Name(c), expr))
+    out.append(Print(Name(c)))
+    return out
+
+
 class _ChainPrint(Print):
     def __init__(self, text, const_total, n_count, n_name):
         super().__init__(None)
@@ -1477,6 +1520,7 @@ FAMILIES = {
     "eval_order": fam_eval_order,
     "neg_zero": fam_neg_zero,
     "long_chain": fam_long_chain,
+    "deep_nesting": fam_deep_nesting,
 }
 
 
