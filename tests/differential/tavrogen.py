@@ -26,7 +26,7 @@ DICT = "dict<string, int>"
 
 WORDS = ["ab", "cd", "xy", "hello", "tavro", "Zed", "a-b", "q", "mix", "one two", "ice", "r2d2", "x,y",
          "end", "é", "naïve", " pad ", "K", "ok", "lo", "it's", 'say "hi"', "back\\slash", "tab\there",
-         "two\nlines", "ü-ß", "{b}", "a$b", "日本"]
+         "two\nlines", "ü-ß", "{b}", "a$b", "日本", "%s", "{0}", "100%"]
 KEYS = ["ka", "kb", "kc", "name", "size", "x1", "y_2", "zz", "first", "key"]
 SEPARATORS = [",", "-", " ", ", ", "ab", "x"]
 
