@@ -93,6 +93,7 @@ class Program:
         self.counter = 0
         self.functions = {}  # name -> (param types, return type) of pure callable functions
         self.impure_methods = set()  # names of methods that change fields (in any class)
+        self.local_names = set()  # names given to variables by reuse_or_fresh
         self.classes = {}  # name -> ClassInfo usable in expressions
         self.allow_neg_zero = False
         self.allow_bool_print = False
@@ -157,11 +158,19 @@ class Ctx:
 
 
 def reuse_or_fresh(ctx, prefix):
-    """A fresh name, or now and then the name of an outer variable, which the new one hides."""
+    """A fresh name; now and then the name of an outer variable, which the new one hides, or of a
+    variable of a block that has ended."""
+    rng = ctx.rng
     names = ctx.outer_names()
-    if names and ctx.rng.random() < 0.3:
-        return ctx.rng.choice(names)
-    return ctx.prog.fresh(prefix)
+    if names and rng.random() < 0.3:
+        return rng.choice(names)
+    visible = {v.name for v in ctx.visible()}
+    ended = sorted(ctx.prog.local_names - visible)
+    if ended and rng.random() < 0.2:
+        return rng.choice(ended)
+    name = ctx.prog.fresh(prefix)
+    ctx.prog.local_names.add(name)
+    return name
 
 
 def small_int(rng):
