@@ -26,7 +26,7 @@ DICT = "dict<string, int>"
 
 WORDS = ["ab", "cd", "xy", "hello", "tavro", "Zed", "a-b", "q", "mix", "one two", "ice", "r2d2", "x,y",
          "end", "é", "naïve", " pad ", "K", "ok", "lo", "it's", 'say "hi"', "back\\slash", "tab\there",
-         "two\nlines", "ü-ß", "{b}", "a$b", "日本", "%s", "{0}", "100%"]
+         "two\nlines", "ü-ß", "{b}", "a$b", "日本", "%s", "{0}", "100%", "cost ${x"]
 KEYS = ["ka", "kb", "kc", "name", "size", "x1", "y_2", "zz", "first", "key"]
 SEPARATORS = [",", "-", " ", ", ", "ab", "x"]
 
@@ -94,6 +94,7 @@ class Program:
         self.functions = {}  # name -> (param types, return type) of pure callable functions
         self.impure_methods = set()  # names of methods that change fields (in any class)
         self.local_names = set()  # names given to variables by reuse_or_fresh
+        self.const_fields = set()
         self.classes = {}  # name -> ClassInfo usable in expressions
         self.allow_neg_zero = False
         self.allow_bool_print = False
@@ -519,6 +520,8 @@ def list_or_dict_update(ctx):
             store = Assign(Index(n, Lit(0)), gen(ctx, elem, 1))
             if rng.random() < 0.5:
                 store = AugAssign(Index(n, Lit(0)), "+", gen(ctx, elem, 1))
+            elif elem == INT and rng.random() < 0.5:
+                store = AugAssign(Index(n, Lit(0)), rng.choice(["+", "-"]))
             return [If(Bin(">", Call("len", [n]), Lit(0)), [store])]
         if k == 4:
             return [ExprStmt(MCall(n, "extend", [gen(ctx, xs.type, 1)]))]
@@ -618,6 +621,11 @@ def gen_function(prog, ret, name=None, nparams=None, with_side_effects=False):
     saved = prog.functions
     prog.functions = dict(saved)  # a function calls only functions made before it
     body = gen_block(ctx, rng.randint(0, 3), 1) if with_side_effects else pure_block(ctx, rng.randint(0, 3))
+    int_params = [p for p, t in params if t == INT]
+    if int_params and rng.random() < 0.4:
+        # Returns from inside switch cases.
+        cases = [(Lit(v), [Return(gen(ctx, ret, 1))]) for v in rng.sample(range(-1, 5), rng.randint(1, 3))]
+        body.append(Switch(Name(rng.choice(int_params)), cases, [Return(gen(ctx, ret, 1))] if rng.random() < 0.5 else None))
     body.append(Return(gen(ctx, ret, 2)))
     prog.functions = saved
     prog.decls.append(Func(name, params, ret, body))
@@ -736,9 +744,12 @@ def make_class(prog, name=None, base=None, nfields=None, nmethods=None, ctor=Non
         ftype = rng.choice([INT, STR, INT, LINT])
         # Every field gets a value: an unset field is None in one target and null in the other.
         init = gen(ctx, ftype, 1) if rng.random() < 0.8 else {INT: Lit(0), STR: Lit(""), LINT: ListLit([])}[ftype]
-        fields.append(Field(fname, ftype, init))
+        const = ftype != LINT and rng.random() < 0.15
+        fields.append(Field(fname, ftype, init, const=const))
         info.fields.append((fname, ftype))
-        ctx.declare(fname, ftype)
+        ctx.declare(fname, ftype, mutable=not const)
+        if const:
+            prog.const_fields.add(fname)
     ctor_decl = None
     has_ancestor_ctor = base_info is not None and ctor_params_or_none(prog, base_info) is not None
     if (ctor if ctor is not None else rng.random() < 0.6) and not has_ancestor_ctor:
@@ -748,10 +759,25 @@ def make_class(prog, name=None, base=None, nfields=None, nmethods=None, ctor=Non
         body = []
         for p, t in params:
             cctx.declare(p, t)
-            targets = [f for f, ft in all_fields(prog, info) if ft == t]
+            targets = [f for f, ft in all_fields(prog, info) if ft == t and f not in prog.const_fields]
             if targets:
                 f = rng.choice(targets)
                 body.append(Assign(Member(This(), f) if rng.random() < 0.5 else Name(f), Name(p)))
+        if rng.random() < 0.5:
+            # A field without a value of its own, set by the constructor before anything reads it.
+            late, lp = prog.fresh("late"), prog.fresh("cp")
+            lt = rng.choice([INT, STR])
+            fields.append(Field(late, lt))
+            info.fields.append((late, lt))
+            ctx.declare(late, lt)
+            params.append((lp, lt))
+            body.append(Assign(Name(late) if rng.random() < 0.5 else Member(This(), late), Name(lp)))
+        if base_info and rng.random() < 0.5:
+            # The constructor calls a method inherited from the base, by its bare name.
+            options = [(m, sig) for m, sig in all_methods(prog, base_info).items() if m not in prog.impure_methods]
+            if options:
+                m, (mparams, mret) = rng.choice(options)
+                body.append(Let(prog.fresh("r"), Call(m, [gen(cctx, t, 0) for t in mparams])))
         ctor_decl = (params, body)
         info.ctor = [t for _, t in params]
     prog.classes[name] = info  # methods may construct nothing of their own class, but may call its methods
@@ -765,7 +791,7 @@ def make_class(prog, name=None, base=None, nfields=None, nmethods=None, ctor=Non
         for p, t in params:
             mctx.declare(p, t)
         body = []
-        int_fields = [f for f, ft in all_fields(prog, info) if ft == INT]
+        int_fields = [f for f, ft in all_fields(prog, info) if ft == INT and f not in prog.const_fields]
         if int_fields and rng.random() < 0.6:
             f = rng.choice(int_fields)
             body.append(AugAssign(Member(This(), f) if rng.random() < 0.3 else Name(f), "+", small_int(rng)))
@@ -839,15 +865,18 @@ def fam_classes(prog, ctx):
             out.append(Print(MCall(Name(v), m, [gen(ctx, t, 1) for t in params])))
         for f, ft in all_fields(prog, info):
             if ft in (INT, STR):
-                if rng.random() < 0.4:
-                    out.append(Assign(Member(Name(v), f), gen(ctx, ft, 1)))
+                if rng.random() < 0.4 and f not in prog.const_fields:
+                    if ft == INT and rng.random() < 0.3:
+                        out.append(AugAssign(Member(Name(v), f), rng.choice(["+", "-"])))
+                    else:
+                        out.append(Assign(Member(Name(v), f), gen(ctx, ft, 1)))
                 out.append(Print(Member(Name(v), f)))
             elif ft == LINT:
                 out.append(Print(Call("len", [Member(Name(v), f)])))
     # A method that returns `this`, called in a chain, and a null instance replaced through ??.
     setter = prog.fresh("with_")
     val = prog.fresh("val")
-    int_fields = [f for f, ft in all_fields(prog, base) if ft == INT]
+    int_fields = [f for f, ft in all_fields(prog, base) if ft == INT and f not in prog.const_fields]
     if int_fields:
         f = rng.choice(int_fields)
         base_decl.methods.append(Func(setter, [(val, INT)], base.name, [Assign(Name(f), Bin("+", Name(f), Name(val))), Return(This())]))
@@ -860,6 +889,8 @@ def fam_classes(prog, ctx):
     shared0 = [m for m in base.methods if not base.methods[m][0] and base.methods[m][1] in (INT, STR)]
     if shared0:
         out.append(Print(MCall(Paren(Bin("??", Name(nothing), Name(objs[0][0]))), rng.choice(shared0), [])))
+    out.append(Print(Ternary(Bin(rng.choice(["==", "!="]), Name(nothing), Lit(None)), Lit("null"), Lit("set"))))
+    out.append(Print(Ternary(Bin("==", Name(objs[0][0]), Name(objs[rng.randrange(len(objs))][0])), Lit("same"), Lit("other"))))
     # A recursive method called by its bare name, and a method that fills a list field.
     rec, n = prog.fresh("down"), prog.fresh("n")
     base_decl.methods.append(Func(rec, [(n, INT)], INT, [
@@ -986,6 +1017,13 @@ def fam_dicts(prog, ctx):
     if rng.random() < 0.3:
         out.append(ExprStmt(MCall(D, "clear", [])))
         out.append(Print(MCall(D, "size", [])))
+    # Lists inside a dictionary, changed in place through an index.
+    g = prog.fresh("groups")
+    keys = rng.sample(KEYS, 2)
+    out.append(Let(g, DictLit([(Lit(k), ListLit([small_int(rng)])) for k in keys]), "dict<string, list<int>>"))
+    out.append(ExprStmt(MCall(Index(Name(g), Lit(keys[0])), "append", [small_int(rng)])))
+    out.append(AugAssign(Index(Index(Name(g), Lit(keys[1])), Lit(0)), "+", small_int(rng)))
+    out.append(Print(Bin("+", Call("len", [Index(Name(g), Lit(keys[0]))]), Index(Index(Name(g), Lit(keys[1])), Lit(0)))))
     return out
 
 
