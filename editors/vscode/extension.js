@@ -5,7 +5,15 @@
 
 const path = require('path');
 const vscode = require('vscode');
-const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
+
+// The language client is the extension's one npm dependency; without it (no `npm install` in the
+// extension's folder) highlighting still works and activation says what is missing.
+let languageClient;
+try {
+  languageClient = require('vscode-languageclient/node');
+} catch (error) {
+  languageClient = undefined;
+}
 
 let client;
 
@@ -22,6 +30,7 @@ function serverCommand() {
 }
 
 function createClient() {
+  const { LanguageClient, TransportKind } = languageClient;
   const serverOptions = {
     command: serverCommand(),
     args: ['lsp'],
@@ -63,6 +72,12 @@ async function startServer() {
 }
 
 async function activate(context) {
+  if (!languageClient) {
+    vscode.window.showErrorMessage(
+      'Tavro: the language client is missing, so no language server starts. ' +
+        `Run "npm install" in ${__dirname} and reload the window.`);
+    return;
+  }
   context.subscriptions.push(
     vscode.commands.registerCommand('tavro.restartServer', startServer),
     vscode.workspace.onDidChangeConfiguration((event) => {

@@ -43,7 +43,7 @@ test('the manifest contributes the language, its configuration and its grammar',
 
 // Loads extension.js with stand-ins for the editor API and the language client, and records what
 // the client is asked to start.
-function loadExtension(settings, workspaceFolder) {
+function loadExtension(settings, workspaceFolder, { withClient = true } = {}) {
   const started = [];
   const messages = [];
   const handlers = { commands: {}, configuration: [] };
@@ -74,6 +74,7 @@ function loadExtension(settings, workspaceFolder) {
   };
   const originalLoad = Module._load;
   Module._load = function load(request, parent, isMain) {
+    if (request === 'vscode-languageclient/node' && !withClient) throw new Error(`Cannot find module '${request}'`);
     if (Object.hasOwn(stubs, request)) return stubs[request];
     return originalLoad.call(this, request, parent, isMain);
   };
@@ -130,4 +131,12 @@ test('a changed setting restarts the server; a binary that cannot start is repor
   await handlers.commands['tavro.restartServer']();
   assert.strictEqual(messages.length, 1);
   assert.match(messages[0], /cannot start the language server "\/new\/tavro lsp" \(spawn failed\)/);
+});
+
+test('without its npm dependency the extension says what to install and starts nothing', async () => {
+  const { extension, started, messages } = loadExtension({}, undefined, { withClient: false });
+  await extension.activate({ subscriptions: [] });
+  assert.strictEqual(started.length, 0);
+  assert.match(messages[0], /language client is missing.*npm install/);
+  assert.strictEqual(extension.deactivate(), undefined);
 });
