@@ -10,7 +10,10 @@ namespace {
 constexpr std::string_view kDescription = "Tavro to Python transpiler CLI";
 constexpr std::string_view kTargetChoices = "{python,javascript,js}";
 constexpr std::string_view kMessageFormatChoices = "{human,json}";
+// The project's version, from the build.
+constexpr std::string_view kVersion = TAVRO_VERSION;
 
+// An option that only `run` takes has no compile_help.
 struct OptionSpec {
   std::string_view name;
   bool takes_value;
@@ -18,8 +21,8 @@ struct OptionSpec {
   std::string_view run_help;
 };
 
-// The long options of both commands, in the order their help lists them.
-constexpr std::array<OptionSpec, 7> kOptions{{
+// The long options of the commands, in the order their help lists them.
+constexpr std::array<OptionSpec, 8> kOptions{{
     {"--help", false, "show this help message and exit", "show this help message and exit"},
     {"--out", true, "Path to the output .py file", "Path to the output .py file"},
     {"--show-python", false, "Print the generated Python code to the console",
@@ -31,7 +34,12 @@ constexpr std::array<OptionSpec, 7> kOptions{{
      "Execution target language (default: python)"},
     {"--message-format", true, "Diagnostics as text or as one JSON object per line (default: human)",
      "Diagnostics as text or as one JSON object per line (default: human)"},
+    {"--quiet", false, "", "Leave out the '=== Execution ===' heading"},
 }};
+
+bool takes_option(std::string_view command, const OptionSpec& option) {
+  return command == "run" || !option.compile_help.empty();
+}
 
 std::string_view command_help(std::string_view command) {
   if (command == "lsp") return "Serve the Language Server Protocol on standard input and output";
@@ -39,14 +47,15 @@ std::string_view command_help(std::string_view command) {
 }
 
 std::string top_usage(const std::string& program) {
-  return "usage: " + program + " [-h] {compile,run,lsp} ...\n";
+  return "usage: " + program + " [-h] [--version] {compile,run,lsp} ...\n";
 }
 
 std::string command_usage(const std::string& program, std::string_view command) {
   if (command == "lsp") return "usage: " + program + " lsp [-h]\n";
   return "usage: " + program + " " + std::string(command) +
          " [-h] [--out OUT] [--show-python] [--save] [--debug] [--target " + std::string(kTargetChoices) +
-         "] [--message-format " + std::string(kMessageFormatChoices) + "] input\n";
+         "] [--message-format " + std::string(kMessageFormatChoices) + "]" + (command == "run" ? " [--quiet]" : "") +
+         " input\n";
 }
 
 std::string top_help(const std::string& program) {
@@ -59,7 +68,8 @@ std::string top_help(const std::string& program) {
          "    lsp         " + std::string(command_help("lsp")) + "\n"
          "\n"
          "options:\n"
-         "  -h, --help    show this help message and exit\n";
+         "  -h, --help    show this help message and exit\n"
+         "  --version     show the program's version number and exit\n";
 }
 
 std::string help_row(std::string left, std::string_view help) {
@@ -75,6 +85,7 @@ std::string command_full_help(const std::string& program, std::string_view comma
                      "\n\npositional arguments:\n" + help_row("input", "Path to the .tavro file") +
                      "\noptions:\n";
   for (const auto& option : kOptions) {
+    if (!takes_option(command, option)) continue;
     std::string left = std::string(option.name);
     if (option.name == "--help") left = "-h, --help";
     if (option.name == "--out") left += " OUT";
@@ -103,11 +114,12 @@ bool looks_like_option(std::string_view arg) { return arg.size() > 1 && arg.fron
 
 // The option named exactly, or the only one that `name` is a prefix of; `ambiguous` lists all the
 // candidates when there are several.
-const OptionSpec* match_option(std::string_view name, std::string& ambiguous) {
+const OptionSpec* match_option(std::string_view command, std::string_view name, std::string& ambiguous) {
   const OptionSpec* found = nullptr;
   std::string candidates;
   int count = 0;
   for (const auto& option : kOptions) {
+    if (!takes_option(command, option)) continue;
     if (option.name == name) return &option;
     if (option.name.substr(0, name.size()) == name) {
       found = &option;
@@ -163,7 +175,7 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
     std::optional<std::string> inline_value;
     if (equals != std::string::npos) inline_value = arg.substr(equals + 1);
     std::string ambiguous;
-    const OptionSpec* option = match_option(name, ambiguous);
+    const OptionSpec* option = match_option(command, name, ambiguous);
     if (!ambiguous.empty()) {
       return usage_error(usage, prog, "ambiguous option: " + name + " could match " + ambiguous);
     }
@@ -180,6 +192,7 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
       if (option->name == "--show-python") parsed.show_python = true;
       if (option->name == "--save") parsed.save = true;
       if (option->name == "--debug") parsed.debug = true;
+      if (option->name == "--quiet") parsed.quiet = true;
       continue;
     }
     std::string value;
@@ -250,12 +263,15 @@ ArgumentOutcome parse_arguments(const std::vector<std::string>& args, const std:
       }
     } else if (looks_like_option(arg)) {
       const std::string name = arg.substr(0, arg.find('='));
-      if (name.size() > 2 && std::string_view("--help").substr(0, name.size()) == name) {
+      for (std::string_view option : {"--help", "--version"}) {
+        if (name.size() <= 2 || option.substr(0, name.size()) != name) continue;
+        const std::string shown = option == "--help" ? "-h/--help" : std::string(option);
         if (name.size() != arg.size()) {
-          return usage_error(top_usage(program), program,
-                             "argument -h/--help: ignored explicit argument '" + arg.substr(name.size() + 1) + "'");
+          return usage_error(
+              top_usage(program), program,
+              "argument " + shown + ": ignored explicit argument '" + arg.substr(name.size() + 1) + "'");
         }
-        return help(top_help(program));
+        return help(option == "--help" ? top_help(program) : "tavro " + std::string(kVersion) + "\n");
       }
       extras.push_back(arg);
       continue;

@@ -1,6 +1,7 @@
 // The command line: two commands, `compile` and `run`, each with the positional input and the
-// options --out, --show-python, --save, --debug, --target and --message-format, in any order after
-// the command; and `lsp`, which takes no arguments.
+// options --out, --show-python, --save, --debug, --target and --message-format (and --quiet for
+// `run`), in any order after the command; `lsp`, which takes no arguments; --help and --version at
+// the top level.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@ struct ParsedArguments {
   bool show_python = false;
   bool save = false;
   bool debug = false;
+  bool quiet = false;  // run: no execution heading
   std::string target = "python";  // "python", "javascript" or "js"
   bool json_messages = false;     // --message-format json: diagnostics as JSON lines
 };
@@ -23,7 +25,7 @@ struct ParsedArguments {
 struct ArgumentOutcome {
   enum class Kind {
     kParsed,      // `arguments` holds the request
-    kHelp,        // print `text` on standard output, status 0
+    kHelp,        // help or version: print `text` on standard output, status 0
     kUsageError,  // print `text` on standard error, status 2
   };
   Kind kind = Kind::kParsed;

@@ -23,7 +23,7 @@ void print_error(const std::string& text) {
   std::fflush(stderr);
 }
 
-// The line for one of the five handled kinds and its status, or nothing for any other failure.
+// The line for one of the handled kinds and its status, or nothing for any other failure.
 bool handled_message(const std::exception_ptr& error, std::string& line, int& status) {
   status = 1;
   try {
@@ -39,6 +39,8 @@ bool handled_message(const std::exception_ptr& error, std::string& line, int& st
   } catch (const ChildProcessError& e) {
     line = "Runtime error: process exited with code " + std::to_string(e.code());
     status = e.code();
+  } catch (const PythonInterrupted& e) {
+    line = std::string("Interrupted: ") + e.what();
   } catch (...) {
     return false;
   }
@@ -111,7 +113,8 @@ int cli(int argc, char** argv) {
       if (request.command == "compile") {
         compile_file(request.input, request.out, request.show_python, request.save, request.target);
       } else {
-        run_file(request.input, request.out, request.show_python, request.save, request.target);
+        run_file(request.input, request.out, request.show_python, request.save, request.target,
+                 request.quiet);
       }
     };
     if (request.json_messages) return run_reporting_json(request.input, action);

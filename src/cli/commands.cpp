@@ -59,6 +59,7 @@ std::optional<std::string> compile_file(const std::string& input_file, const std
                                         bool show_python, bool save_output, std::string_view target) {
   const std::string input_path = normalize_path_text(input_file);
   Stage stage("compile_file('" + input_path + "', target " + std::string(target) + ")");
+  const SourceReadLog sources;
   // The existence check comes before the target check, so the target is normalised afterwards.
   const std::string generated = build_and_show(input_path, show_python, target);
   if (save_output) {
@@ -71,11 +72,12 @@ std::optional<std::string> compile_file(const std::string& input_file, const std
 }
 
 void run_file(const std::string& input_file, const std::optional<std::string>& output_file, bool show_python,
-              bool save_output, std::string_view target) {
+              bool save_output, std::string_view target, bool quiet) {
   const std::string input_path = normalize_path_text(input_file);
   Stage stage("run_file('" + input_path + "', target " + std::string(target) + ")");
+  const SourceReadLog sources;
   const std::string generated = build_and_show(input_path, show_python, target);
-  print("\n=== Execution ===\n");
+  if (!quiet) print("\n=== Execution ===\n");
   execute_program(generated, input_path, output_file, save_output, normalize_target(target));
 }
 
@@ -99,9 +101,12 @@ void execute_program(const std::string& generated_code, const std::string& input
   }
   if (canonical == "javascript") {
     const std::string node = require_node();
-    TemporaryFile program(generated_code, ".js");
+    UnnamedProgramFile program(generated_code);
     Stage stage("running node " + program.path());
-    check_child_status(run_child(node, {"node", program.path()}));
+    // node would resolve the descriptor's link to the file's former name; the main module is taken
+    // as the path given instead.
+    check_child_status(
+        run_child(node, {"node", "--preserve-symlinks-main", program.path()}, program.descriptor()));
     return;
   }
   Stage stage("running the Python program in-process as __main__ ('" + input_path + "')");

@@ -8,18 +8,22 @@
 namespace tavro::cli {
 
 // Checks the input exists, builds the program, prints it with --show-python, saves it with --save.
-// Returns the path written, or nothing when nothing was saved.
+// Returns the path written, or nothing when nothing was saved. Both commands refuse to save onto
+// the input or any file it imports (see SourceReadLog).
 std::optional<std::string> compile_file(const std::string& input_file,
                                         const std::optional<std::string>& output_file = std::nullopt,
                                         bool show_python = false, bool save_output = false,
                                         std::string_view target = "python");
 
-// As compile_file up to printing, then "=== Execution ===" and the program runs.
+// As compile_file up to printing, then "=== Execution ===" (left out when `quiet`) and the program
+// runs.
 void run_file(const std::string& input_file, const std::optional<std::string>& output_file = std::nullopt,
-              bool show_python = false, bool save_output = false, std::string_view target = "python");
+              bool show_python = false, bool save_output = false, std::string_view target = "python",
+              bool quiet = false);
 
 // The part of run_file after the execution heading: saves the program if asked, then runs it
-// (saved file or temporary file under node, saved file under python3, or in-process Python).
+// (saved file or unnamed temporary file under node, saved file under python3, or in-process
+// Python).
 // `input_path` is the source file's path, used for the default output name and as the file name
 // of in-process Python. A failed child raises ChildProcessError.
 void execute_program(const std::string& generated_code, const std::string& input_path,

@@ -4,6 +4,7 @@
 
 #include "cli/embedded_python.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -72,7 +73,7 @@ std::string str_of(PyObject* object) {
 
 // What a failed step raised, taken out of the interpreter as C++ values.
 struct CaughtPythonError {
-  enum class Kind { kValueError, kFileNotFound, kOther } kind = Kind::kOther;
+  enum class Kind { kValueError, kFileNotFound, kInterrupted, kOther } kind = Kind::kOther;
   std::string type_name;
   std::string message;
   std::string traceback;
@@ -94,6 +95,8 @@ CaughtPythonError take_python_error(PyObject* helpers) {
     caught.kind = CaughtPythonError::Kind::kValueError;
   } else if (PyErr_GivenExceptionMatches(value, PyExc_FileNotFoundError)) {
     caught.kind = CaughtPythonError::Kind::kFileNotFound;
+  } else if (PyErr_GivenExceptionMatches(value, PyExc_KeyboardInterrupt)) {
+    caught.kind = CaughtPythonError::Kind::kInterrupted;
   }
   caught.type_name = Py_TYPE(value)->tp_name;
   caught.message = str_of(value);
@@ -116,6 +119,8 @@ CaughtPythonError take_python_error(PyObject* helpers) {
       throw PythonValueError(caught.message, caught.traceback);
     case CaughtPythonError::Kind::kFileNotFound:
       throw PythonFileNotFoundError(caught.message, caught.traceback);
+    case CaughtPythonError::Kind::kInterrupted:
+      throw PythonInterrupted(caught.traceback);
     case CaughtPythonError::Kind::kOther:
       break;
   }
@@ -153,6 +158,10 @@ void start_interpreter(const std::string& file_name) {
                             (status.err_msg ? status.err_msg : "unknown reason"),
                         "");
   }
+  // The interpreter ignores SIGPIPE so that writes into a closed pipe raise BrokenPipeError. The
+  // tool behaves as other command-line programs instead: output into a pipe whose reader has gone
+  // (`tavro run p.tavro | head -1`) ends it quietly, by that signal.
+  std::signal(SIGPIPE, SIG_DFL);
 }
 
 // Runs the program; returns the error it raised, if any. Every Python object is released before

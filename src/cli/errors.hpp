@@ -8,10 +8,28 @@
 
 namespace tavro::cli {
 
-// A missing file or program: "File error: {message}".
+// A missing file or program, a source that is not a regular file or is too large, an output that
+// would replace one of the build's own sources: "File error: {message}".
 class MissingFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A source path that names something other than a regular file (a folder, a device, a named pipe)
+// or a file over the size limit. `problem` and `detail` are kept apart so that an import can
+// report it at its own position, naming the import as written.
+class SourceFileError : public MissingFileError {
+ public:
+  SourceFileError(std::string problem, const std::string& path, std::string detail)
+      : MissingFileError(problem + ": " + path + " (" + detail + ")"),
+        problem_(std::move(problem)),
+        detail_(std::move(detail)) {}
+  const std::string& problem() const { return problem_; }
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string problem_;
+  std::string detail_;
 };
 
 // A value the tool cannot accept (target name, undecodable bytes, empty import path):
@@ -64,6 +82,15 @@ class PythonFileNotFoundError final : public MissingFileError, public PythonTrac
  public:
   PythonFileNotFoundError(const std::string& message, std::string traceback)
       : MissingFileError(message), PythonTracebackCarrier(std::move(traceback)) {}
+};
+
+// The program running inside the tool was stopped by SIGINT (Ctrl-C): one short line, the
+// traceback only in the detailed report.
+class PythonInterrupted final : public std::runtime_error, public PythonTracebackCarrier {
+ public:
+  explicit PythonInterrupted(std::string traceback)
+      : std::runtime_error("the program was stopped by SIGINT (Ctrl-C)"),
+        PythonTracebackCarrier(std::move(traceback)) {}
 };
 
 // Any other Python error: the interpreter rejected the text, or the program raised something else.

@@ -60,6 +60,8 @@ Described describe(const std::exception_ptr& error) {
     fill(e, "code generation error");
   } catch (const FileAccessError& e) {
     fill(e, "file access error");
+  } catch (const PythonInterrupted& e) {
+    fill(e, "interrupted");
   } catch (const PythonFailure& e) {
     fill(e, "error in the Python program");
   } catch (const std::exception& e) {

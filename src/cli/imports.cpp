@@ -104,7 +104,17 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       }
       state.loading_stack.push_back(key);
       state.loading_keys.insert(key);
-      const std::string source = open_text ? std::move(*open_text) : read_source(key);
+      std::string source;
+      try {
+        source = open_text ? std::move(*open_text) : read_source(key);
+      } catch (const SourceFileError& e) {
+        // A file error at the import's position, in the position form of the other import errors,
+        // naming the import as written and the file it led to.
+        const semantics::TavroSemanticError positioned(
+            e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")", import->line,
+            import->column);
+        throw MissingFileError(positioned.what());
+      }
       const ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
       // `frame` may move when the stack grows; it is not used after this point.
       frames.push_back(Frame{imported->statements, 0, key, true});

@@ -1,7 +1,8 @@
 #include "cli/processes.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +39,48 @@ std::optional<std::string> find_executable(std::string_view name) {
   return std::nullopt;
 }
 
-int run_child(const std::string& executable, const std::vector<std::string>& arguments) {
+namespace {
+
+// The child that signals are passed on to while run_child waits; 0 when there is none.
+volatile sig_atomic_t running_child = 0;
+
+void pass_on(int signal) {
+  const pid_t child = running_child;
+  if (child > 0) ::kill(child, signal);
+}
+
+// What ends a command-line program from a terminal or a supervisor.
+constexpr int kPassedOn[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kPassedOnCount = sizeof kPassedOn / sizeof kPassedOn[0];
+
+// In the child between fork and exec: only async-signal-safe calls. Reports a failed exec through
+// `report_fd` and ends.
+[[noreturn]] void become_child(const char* executable, char* const* argv, const bool* passed_on,
+                               const sigset_t& mask, pid_t parent, int shared_fd, int report_fd) {
+  // Default actions for the signals the tool passes on (ignored ones stay ignored, as the tool
+  // found them), set before they are unblocked, so none is lost between fork and exec.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (std::size_t i = 0; i < kPassedOnCount; ++i) {
+    if (passed_on[i]) ::sigaction(kPassedOn[i], &default_action, nullptr);
+  }
+  // The child must not outlive the tool, even when the tool is killed without a chance to pass
+  // a signal on. The parent test closes the window in which the tool died before the request.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  if (shared_fd >= 0) ::fcntl(shared_fd, F_SETFD, 0);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::execve(executable, argv, environ);
+  const int error = errno;
+  while (::write(report_fd, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  ::_exit(127);
+}
+
+}  // namespace
+
+int run_child(const std::string& executable, const std::vector<std::string>& arguments, int shared_fd) {
   // The headings printed so far must come before anything the child writes to the same stream.
   std::fflush(nullptr);
 
@@ -47,73 +89,96 @@ int run_child(const std::string& executable, const std::vector<std::string>& arg
   for (auto& argument : owned) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  // As a shell's `system` does, the tool ignores interrupt and quit while it waits: a Ctrl-C then
-  // ends the child, and the tool lives on to report the child's status and remove its temporary
-  // file. The child gets the usual dispositions back unless the tool was started with them ignored.
-  struct sigaction ignore {}, old_interrupt {}, old_quit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_interrupt);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    throw std::runtime_error("Cannot start '" + executable + "': " + std::strerror(errno));
+  }
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  if (old_interrupt.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
-  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // The signals stay blocked until the handler knows the child, and the handler is installed only
+  // for signals the tool did not find ignored.
+  sigset_t held, mask;
+  sigemptyset(&held);
+  for (int signal : kPassedOn) sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &mask);
+  struct sigaction forward {}, previous[kPassedOnCount];
+  forward.sa_handler = pass_on;
+  sigemptyset(&forward.sa_mask);
+  forward.sa_flags = SA_RESTART;
+  bool passed_on[kPassedOnCount];
+  for (std::size_t i = 0; i < kPassedOnCount; ++i) {
+    ::sigaction(kPassedOn[i], nullptr, &previous[i]);
+    passed_on[i] = previous[i].sa_handler != SIG_IGN;
+    if (passed_on[i]) ::sigaction(kPassedOn[i], &forward, nullptr);
+  }
 
-  pid_t pid = 0;
-  const int spawn_error = posix_spawn(&pid, executable.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) become_child(executable.c_str(), argv.data(), passed_on, mask, parent, shared_fd, report[1]);
+  const int fork_error = errno;
+  ::close(report[1]);
+  if (pid > 0) running_child = pid;
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+
+  int exec_error = 0;
   int wait_status = 0;
   bool waited = false;
-  if (spawn_error == 0) {
+  if (pid > 0) {
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+    }
+    if (got != static_cast<ssize_t>(sizeof exec_error)) exec_error = 0;
     while (!(waited = ::waitpid(pid, &wait_status, 0) == pid) && errno == EINTR) {
     }
   }
-  sigaction(SIGINT, &old_interrupt, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
+  const int wait_error = errno;
+  ::close(report[0]);
 
-  if (spawn_error != 0) {
-    throw std::runtime_error("Cannot start '" + executable + "': " + std::strerror(spawn_error));
+  ::sigprocmask(SIG_BLOCK, &held, nullptr);
+  running_child = 0;
+  for (std::size_t i = 0; i < kPassedOnCount; ++i) {
+    if (passed_on[i]) ::sigaction(kPassedOn[i], &previous[i], nullptr);
   }
-  if (!waited) throw std::runtime_error("Cannot wait for '" + executable + "': " + std::strerror(errno));
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+
+  if (pid < 0) throw std::runtime_error("Cannot start '" + executable + "': " + std::strerror(fork_error));
+  if (exec_error != 0) {
+    throw std::runtime_error("Cannot start '" + executable + "': " + std::strerror(exec_error));
+  }
+  if (!waited) throw std::runtime_error("Cannot wait for '" + executable + "': " + std::strerror(wait_error));
   if (WIFSIGNALED(wait_status)) return -WTERMSIG(wait_status);
   return WEXITSTATUS(wait_status);
 }
 
-TemporaryFile::TemporaryFile(std::string_view content, const std::string& suffix) {
+UnnamedProgramFile::UnnamedProgramFile(std::string_view content) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) throw FileAccessError("Cannot find the temporary folder: " + error.message());
-  std::string pattern = (folder / ("tavro-XXXXXX" + suffix)).string();
-  const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-  if (fd < 0) {
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without unnamed files: a named one, removed as soon as it is open.
+    std::string pattern = (folder / "tavro-XXXXXX.js").string();
+    fd_ = ::mkostemps(pattern.data(), 3, O_CLOEXEC);
+    if (fd_ >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd_ < 0) {
     throw FileAccessError("Cannot create a temporary file in '" + folder.string() + "': " + std::strerror(errno));
   }
-  path_ = pattern;
   std::size_t done = 0;
   while (done < content.size()) {
-    const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+    const ssize_t put = ::write(fd_, content.data() + done, content.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       const int write_error = errno;
-      ::close(fd);
-      ::unlink(path_.c_str());
-      throw FileAccessError("Cannot write the temporary file '" + path_ + "': " + std::strerror(write_error));
+      ::close(fd_);
+      throw FileAccessError("Cannot write a temporary file in '" + folder.string() + "': " +
+                            std::strerror(write_error));
     }
     done += static_cast<std::size_t>(put);
   }
-  if (::close(fd) != 0) {
-    const int close_error = errno;
-    ::unlink(path_.c_str());
-    throw FileAccessError("Cannot write the temporary file '" + path_ + "': " + std::strerror(close_error));
-  }
 }
 
-TemporaryFile::~TemporaryFile() { ::unlink(path_.c_str()); }
+UnnamedProgramFile::~UnnamedProgramFile() { ::close(fd_); }
+
+std::string UnnamedProgramFile::path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
 }  // namespace tavro::cli

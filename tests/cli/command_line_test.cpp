@@ -119,6 +119,57 @@ TEST(Arguments, OptionsInAnyOrderWithPrefixesAndBothValueForms) {
   }
 }
 
+TEST(Arguments, EveryDocumentedPrefixStillSelectsItsOption) {
+  struct Case {
+    const char* prefix;
+    const char* value;  // nullptr for a flag
+    bool cli::ParsedArguments::*flag;
+  };
+  const Case cases[] = {
+      {"--o", "x.py", nullptr},
+      {"--sh", nullptr, &cli::ParsedArguments::show_python},
+      {"--sa", nullptr, &cli::ParsedArguments::save},
+      {"--d", nullptr, &cli::ParsedArguments::debug},
+      {"--t", "js", nullptr},
+  };
+  for (const char* command : {"compile", "run"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(command) + " " + c.prefix);
+      std::vector<std::string> args{command, "a.tavro", "--save", c.prefix};
+      if (c.value) args.push_back(c.value);
+      auto outcome = cli::parse_arguments(args, "tavro");
+      ASSERT_EQ(outcome.kind, cli::ArgumentOutcome::Kind::kParsed) << outcome.text;
+      const auto& parsed = outcome.arguments;
+      if (c.flag) {
+        EXPECT_TRUE(parsed.*c.flag);
+      } else if (std::string(c.prefix) == "--o") {
+        EXPECT_EQ(parsed.out, "x.py");
+      } else {
+        EXPECT_EQ(parsed.target, "js");
+      }
+    }
+  }
+  auto quiet = cli::parse_arguments({"run", "a.tavro", "--q"}, "tavro");
+  ASSERT_EQ(quiet.kind, cli::ArgumentOutcome::Kind::kParsed) << quiet.text;
+  EXPECT_TRUE(quiet.arguments.quiet);
+}
+
+TEST(Version, PrintsTheNameAndTheBuildsVersion) {
+  for (const char* form : {"--version", "--v"}) {
+    auto result = run_tavro({form});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.starts_with("tavro ")) << result.out;
+    const std::string version = result.out.substr(6);
+    EXPECT_EQ(version.find_first_not_of("0123456789."), version.size() - 1) << result.out;
+    EXPECT_TRUE(version.ends_with("\n")) << result.out;
+  }
+  EXPECT_TRUE(contains(run_tavro({"-h"}).out, "--version")) << "listed in the help";
+  auto result = run_tavro({"--version=1"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(contains(result.err, "argument --version: ignored explicit argument '1'")) << result.err;
+}
+
 TEST(InputFailures, MissingFileIsAFileErrorWithThePathAsTypedInNormalForm) {
   TempDir dir;
   RunOptions options;
@@ -157,20 +208,15 @@ TEST(InputFailures, BytesThatAreNotUtf8AreAnArgumentError) {
   }
 }
 
-TEST(InputFailures, AnInputThatIsAFolderEndsWithTheDetailedReport) {
+TEST(InputFailures, AnInputThatIsAFolderIsAFileErrorNamingIt) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder.tavro");
   RunOptions options;
   options.cwd = dir.path();
-  for (bool debug : {false, true}) {
-    std::vector<std::string> args{"run", "folder.tavro"};
-    if (debug) args.push_back("--debug");
-    auto result = run_tavro(args, options);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(contains(result.err, "Failure report")) << result.err;
-    EXPECT_TRUE(contains(result.err, "Cannot read 'folder.tavro'")) << result.err;
-    EXPECT_FALSE(contains(result.err, "error: ")) << result.err;
-  }
+  auto result = run_tavro({"run", "./folder.tavro"}, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "File error: Not a regular file: folder.tavro (a folder)\n");
 }
 
 }  // namespace

@@ -97,6 +97,66 @@ TEST_F(EndToEnd, RunWithShowAndSaveKeepsItsOrderWhenOutputGoesToAFile) {
   }
 }
 
+TEST_F(EndToEnd, QuietRunLeavesOutOnlyTheExecutionHeading) {
+  dir_.write("fail.tavro",
+             "class Box {\n    func shout(): string {\n        return \"!\";\n    }\n}\n"
+             "func main() {\n    print(\"start\");\n    let box: Box = null;\n    print(box.shout());\n}\n");
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    const std::string label = std::string(target) == "js" ? "JavaScript" : "Python";
+    auto result = tavro({"run", "hello.tavro", "--quiet", "--target", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kHelloOutput);
+
+    auto shown = tavro({"run", "--q", "hello.tavro", "--show-python", "--target", target});
+    auto compiled = tavro({"compile", "hello.tavro", "--show-python", "--target", target});
+    const std::string heading = "=== Generated " + label + " code ===\n";
+    ASSERT_TRUE(compiled.out.starts_with(heading)) << compiled.out;
+    const std::string code = compiled.out.substr(0, compiled.out.find("\n\nNo output file was generated."));
+    EXPECT_EQ(shown.out, code + "\n" + kHelloOutput);
+
+    // A failing program: its output, then the failure as without --quiet.
+    auto failed = tavro({"run", "fail.tavro", "--quiet", "--target", target});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "start\n");
+    auto loud = tavro({"run", "fail.tavro", "--target", target});
+    EXPECT_EQ(loud.out, "\n=== Execution ===\n" + failed.out);
+    EXPECT_EQ(loud.err, failed.err);
+    EXPECT_TRUE(failed.err.ends_with(label == "Python"
+                                         ? "AttributeError: 'NoneType' object has no attribute 'shout'\n"
+                                         : "Runtime error: process exited with code 1\n"))
+        << failed.err;
+  }
+  // compile has no execution heading to leave out.
+  auto result = tavro({"compile", "hello.tavro", "--quiet"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.ends_with("tavro compile: error: unrecognized arguments: --quiet\n")) << result.err;
+}
+
+TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
+  TempDir prefix;
+  const fs::path build = fs::path(TAVRO_BINARY).parent_path();
+  auto installed =
+      run_process("/usr/bin/env", {"cmake", "--install", build.string(), "--prefix", prefix.path().string()});
+  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+  const fs::path tool = prefix.path() / "bin/tavro";
+  ASSERT_TRUE(fs::is_regular_file(tool));
+  TempDir elsewhere;
+  RunOptions options;
+  options.cwd = elsewhere.path();
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    auto result =
+        run_process(tool.string(), {"run", (dir_.path() / "hello.tavro").string(), "--target", target}, options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
+  }
+  auto version = run_process(tool.string(), {"--version"}, options);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, run_tavro({"--version"}).out);
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
 TEST_F(EndToEnd, ProgramsReadTheToolsStandardInput) {
   dir_.write("echo.tavro", "func main() {\n    let line: string = input();\n    print(line.upper());\n}\n");
   for (const char* target : {"python", "js"}) {

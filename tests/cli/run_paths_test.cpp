@@ -1,5 +1,5 @@
-// The ways `run` executes a generated program: Python inside the tool, JavaScript from a temporary
-// file under node, and a saved file under node or python3. Driven with program text directly.
+// The ways `run` executes a generated program: Python inside the tool, JavaScript from an unnamed
+// temporary file under node, and a saved file under node or python3. Driven with program text directly.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,18 +156,19 @@ TEST(InProcessPython, TheStandardLibraryDoesNotDependOnTheInputsFolder) {
   EXPECT_EQ(result.out, "before\na/b\n");
 }
 
-TEST(JavaScriptRun, TemporaryFileRunsUnderNodeAndIsRemovedAfterAFailure) {
+TEST(JavaScriptRun, TemporaryFileWithoutANameRunsUnderNodeAndNothingIsLeft) {
   TempDir dir;
   TempDir temp;
-  // node gets the temporary file as its only argument.
+  // node gets the program as its only argument, through a descriptor of a file that has no name in
+  // the temporary folder even while node runs.
   const std::string code =
-      "const path = require('path');\n"
-      "console.log(path.dirname(process.argv[1]) === process.env.TMPDIR, path.extname(process.argv[1]),\n"
-      "            process.argv.length);\n"
+      "const fs = require('fs');\n"
+      "console.log(process.argv[1].startsWith('/proc/self/fd/'), process.argv.length,\n"
+      "            fs.readdirSync(process.env.TMPDIR).length);\n"
       "process.exit(3);";
   auto result = execute(javascript(code), dir, with_env({{"TMPDIR", temp.path()}}));
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.out, "before\ntrue .js 2\n");
+  EXPECT_EQ(result.out, "before\ntrue 2 0\n");
   EXPECT_EQ(result.err, "Runtime error: process exited with code 3\n");
   EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_FALSE(fs::exists(dir.path() / "output"));

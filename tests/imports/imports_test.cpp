@@ -172,13 +172,13 @@ TEST_F(Imports, PathsThatNameNoFileFailWithoutACrash) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.err.starts_with("Argument error: ")) << result.err;
 
-  // An existing folder is found but cannot be read: the detailed report, status 1.
+  // An existing folder is no source: a file error at the import, naming it and the folder.
   fs::create_directory(dir_.path() / "pkg.tavro");
   dir_.write("folder.tavro", "import \"pkg\";\n");
   result = tavro({"compile", "folder.tavro"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Failure report"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("pkg.tavro"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err, "File error: Line 1, column 8: Not a regular file: 'pkg' (" +
+                            (dir_.path() / "pkg.tavro").string() + ", a folder)\n");
 }
 
 }  // namespace
