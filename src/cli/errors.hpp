@@ -39,6 +39,25 @@ class InvalidValueError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A SourceFileError met through an import, reported at the import's position:
+// "Line {line}, column {column}: {message}", as the other import errors.
+class ImportFileError : public MissingFileError {
+ public:
+  ImportFileError(const std::string& message, int line, int column)
+      : MissingFileError("Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message),
+        message_(message),
+        line_(line),
+        column_(column) {}
+  const std::string& message() const { return message_; }
+  int line() const { return line_; }
+  int column() const { return column_; }
+
+ private:
+  std::string message_;
+  int line_;
+  int column_;
+};
+
 // A child process that ended with a non-zero status (the negative signal number for a signal).
 class ChildProcessError : public std::runtime_error {
  public:

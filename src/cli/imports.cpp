@@ -108,12 +108,12 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       try {
         source = open_text ? std::move(*open_text) : read_source(key);
       } catch (const SourceFileError& e) {
-        // A file error at the import's position, in the position form of the other import errors,
-        // naming the import as written and the file it led to.
-        const semantics::TavroSemanticError positioned(
-            e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")", import->line,
-            import->column);
-        throw MissingFileError(positioned.what());
+        // Like a missing module, the error belongs to the importing file: the file named never
+        // started loading. Named as written, with the file it led to.
+        state.loading_stack.pop_back();
+        state.loading_keys.erase(key);
+        throw ImportFileError(e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")",
+                              import->line.value_or(0), import->column.value_or(0));
       }
       const ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
       // `frame` may move when the stack grows; it is not used after this point.

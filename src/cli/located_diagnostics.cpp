@@ -74,6 +74,8 @@ std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& fai
     for (const auto& issue : e.issues()) result.push_back(make("syntax", issue.line, issue.column, issue.message, text));
   } catch (const semantics::TavroSemanticError& e) {
     result.push_back(make("semantic", e.line(), e.column(), e.message(), text));
+  } catch (const ImportFileError& e) {
+    result.push_back(make("file", e.line(), e.column(), e.message(), text));
   } catch (const MissingFileError& e) {
     result.push_back(make("file", std::nullopt, std::nullopt, e.what(), text));
   } catch (const FileAccessError& e) {

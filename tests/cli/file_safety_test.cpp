@@ -118,6 +118,18 @@ TEST_F(FileSafety, SourcesMustBeRegularFilesAndAreNeverWaitedOn) {
   }
 }
 
+TEST_F(FileSafety, AnImportOfSomethingElseIsLocatedInTheImportingFile) {
+  fs::create_symlink("/dev/zero", dir_.path() / "zero.tavro");
+  dir_.write("importer.tavro", "let a: int = 1;\nimport \"zero\";\n");
+  auto result = tavro({"compile", "importer.tavro", "--message-format", "json"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.starts_with("{\"file\":\"importer.tavro\",\"line\":2,\"column\":8,")) << result.err;
+  EXPECT_NE(result.err.find("\"kind\":\"file\",\"message\":\"Not a regular file: 'zero' (/dev/zero, a character "
+                            "device)\"}\n"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST_F(FileSafety, ASourceOverTheSizeLimitIsRefusedBeforeItIsRead) {
   // Sparse files: no disk space is used, and nothing is read.
   const auto big = dir_.path() / "big.tavro";
