@@ -626,7 +626,12 @@ BUILTIN_FUNCTIONS = {
     "floor": _floor,
     "ceil": _ceil,
     "type_of": lambda it, v: type_name(v, it.target),
+    "random": lambda it, a, b: a if a == b else _reject("random between different bounds"),
 }
+
+
+def _reject(why):
+    raise Reject(why)
 
 
 def _plain_text(s):

@@ -662,7 +662,7 @@ def fam_arith(prog, ctx):
         out.append(Let(name, gen_int(ctx, 3), INT if rng.random() < 0.5 else None))
         ctx.declare(name, INT)
     for _ in range(rng.randint(3, 6)):
-        k = rng.randrange(4)
+        k = rng.randrange(5)
         if k == 0:
             out.append(Print(gen_int(ctx, 3)))
         elif k == 1:
@@ -672,8 +672,13 @@ def fam_arith(prog, ctx):
             out.append(Print(Name(v.name)))
         elif k == 2:
             out.append(Print(Ternary(gen_bool(ctx, 3), Lit("yes"), Lit("no"))))
-        else:
+        elif k == 3:
             out.append(Print(Call("pow", [Lit(rng.randint(1, 5)), Lit(rng.randint(0, 6))])))
+        else:
+            # Float to int conversions (never at a half), and a random number with one choice.
+            x = Lit(rng.choice([0.25, 1.75, 2.4, 9.9, 12.6]))
+            b = rng.randint(0, 9)
+            out.append(Print(Bin("+", Call(rng.choice(["floor", "ceil", "round", "int"]), [x]), Call("random", [Lit(b), Lit(b)]))))
     return out
 
 
