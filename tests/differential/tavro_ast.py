@@ -567,7 +567,8 @@ def _minmax(pick):
             na, nb = isinstance(a, NegZero), isinstance(b, NegZero)
             neg = (na or nb) if pick is min else (na and nb)
             return NEG_ZERO if neg else 0
-        return pick(int(a), int(b))
+        # The chosen operand itself, so that a -0 stays -0.
+        return a if pick(int(a), int(b)) == a else b
     return f
 
 
@@ -1035,9 +1036,9 @@ class ForIn(Stmt):
 
     def run(self, it, env):
         coll = self.iterable.ev(it, env)
-        items = list(coll.keys()) if isinstance(coll, dict) else list(coll)
-        if isinstance(coll, list):
-            items = coll  # the targets iterate the live list; the generator never resizes it inside
+        # A list is iterated live on both targets; a dictionary's keys are a snapshot in
+        # JavaScript while Python stops with an error when they change, so that is left out.
+        items = list(coll.keys()) if isinstance(coll, dict) else coll
         for item in items:
             it.tick()
             loop = Env(env)
@@ -1048,6 +1049,9 @@ class ForIn(Stmt):
                 break
             except ContinueSignal:
                 continue
+            finally:
+                if isinstance(coll, dict) and list(coll.keys()) != items:
+                    raise Reject("dictionary keys changed inside for-in")
 
 
 class Switch(Stmt):
