@@ -34,6 +34,9 @@ GROUPS = {
     "faults": ["dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
                "field_init", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting"],
 }
+# What CI runs (tests/differential/CMakeLists.txt): the families that pass on both targets today.
+# A family joins this list once the faults it exercises are fixed.
+GROUPS["passing"] = GROUPS["ordinary"] + ["len", "field_init"]
 
 
 def parse_seeds(text):
@@ -123,7 +126,7 @@ def main(argv=None):
     ap.add_argument("--tavro", default=default_tavro, help="the tavro binary (default: build/tavro)")
     ap.add_argument("--seeds", default="200", help='"N" for 0..N-1, "A-B", or a comma list of those')
     ap.add_argument("--families", default="all",
-                    help="comma list of families, or the groups all, ordinary, faults")
+                    help="comma list of families, or the groups all, ordinary, faults, passing")
     ap.add_argument("--snippets", type=int, default=None, help="snippets per program (default 1-3)")
     ap.add_argument("--targets", default="py,js", help="py, js or both")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
@@ -136,7 +139,7 @@ def main(argv=None):
 
     if args.list:
         for name, fn in tavrogen.FAMILIES.items():
-            print("%-18s %s" % (name, (fn.__doc__ or "").split("\n")[0]))
+            print("%-18s %s" % (name, " ".join((fn.__doc__ or "").split())))
         for name, members in GROUPS.items():
             print("group %-12s %s" % (name, ",".join(members)))
         return 0
