@@ -33,14 +33,15 @@ std::string build_code(std::string_view source_code, const std::optional<std::st
     Stage stage("_resolve_imports");
     program = _resolve_imports(*parsed, source_path, arena);
   }
+  semantics::Facts facts;
   {
     Stage stage("analyze_program");
-    semantics::analyze_program(*program, arena);
+    semantics::analyze_program(*program, arena, facts);
   }
   ir::IRProgram lowered;
   {
     Stage stage("lower_to_ir");
-    lowered = ir::lower_to_ir(*program, source_path);
+    lowered = ir::lower_to_ir(*program, std::move(facts), source_path);
   }
   Stage stage("transpile (" + canonical + ")");
   if (canonical == "javascript") return codegen::javascript::transpile(lowered);

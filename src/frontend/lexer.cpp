@@ -7,6 +7,7 @@
 
 #include "frontend/literals.hpp"
 #include "frontend/parser.hpp"
+#include "frontend/printable.hpp"
 #include "grammar.tab.hpp"
 
 namespace tavro::frontend::detail {
@@ -23,7 +24,8 @@ constexpr std::array<unsigned char, 256> make_classes() {
   for (int c = 0; c < 256; ++c) {
     bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     bool digit = c >= '0' && c <= '9';
-    classes[c] = static_cast<unsigned char>((letter ? kNameStart | kNameChar : 0) | (digit ? kNameChar | kDigit : 0));
+    classes[c] =
+        static_cast<unsigned char>((letter ? kNameStart | kNameChar : 0) | (digit ? kNameChar | kDigit : 0));
   }
   return classes;
 }
@@ -108,15 +110,6 @@ bool ends_operand(int kind) {
     default:
       return false;
   }
-}
-
-// Whether a character is shown as itself in messages (roughly Python's str.isprintable()).
-bool is_printable(char32_t cp) {
-  if (cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD) return false;
-  if (cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F)) return false;
-  if ((cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF) return false;
-  if ((cp >= 0xD800 && cp <= 0xF8FF) || (cp >= 0xFFF9 && cp <= 0xFFFB) || cp >= 0xF0000) return false;
-  return cp != 0xFFFE && cp != 0xFFFF;
 }
 
 }  // namespace

@@ -2,10 +2,63 @@
 
 namespace tavro::ir {
 
+namespace {
+
+// The classes of the program and, for each, the nearest constructor of its chain. Each chain is
+// followed once: a class's answer is taken from its base's, in an order where bases come first.
+void collect_classes(IRProgram& ir) {
+  for (ast::Node* stmt : ir.statements) {
+    if (const auto* cls = stmt->as<ast::ClassDecl>()) {
+      ClassInfo& info = ir.classes[cls->name];
+      info.decl = cls;
+      info.base = cls->base_class;
+      if (cls->constructor) info.constructor_params = cls->constructor->params.size();
+    } else if (const auto* func = stmt->as<ast::FuncDecl>()) {
+      ir.has_main = ir.has_main || func->name == "main";
+    }
+  }
+  for (auto& [name, info] : ir.classes) {
+    if (info.constructor_owner || !info.decl) continue;
+    // Walk up to the first class whose answer is known or that has a constructor; the analyzer
+    // has ruled out cycles, but a chain is bounded by the number of classes anyway.
+    std::vector<ClassInfo*> chain;
+    std::optional<std::string> found;
+    ClassInfo* current = &info;
+    for (std::size_t steps = 0; current && steps <= ir.classes.size(); ++steps) {
+      if (current->constructor_owner) {
+        found = current->constructor_owner;
+        break;
+      }
+      if (current->constructor_params) {
+        found = current->decl->name;
+        break;
+      }
+      chain.push_back(current);
+      if (!current->base) break;
+      auto base = ir.classes.find(*current->base);
+      current = base == ir.classes.end() ? nullptr : &base->second;
+    }
+    if (found) {
+      for (ClassInfo* member : chain) member->constructor_owner = found;
+    }
+    if (info.constructor_params) info.constructor_owner = name;
+  }
+}
+
+}  // namespace
+
 IRProgram lower_to_ir(const ast::Program& program, std::optional<std::string> source_path) {
+  return lower_to_ir(program, semantics::Facts(), std::move(source_path));
+}
+
+IRProgram lower_to_ir(const ast::Program& program, semantics::Facts facts,
+                      std::optional<std::string> source_path) {
   IRProgram ir;
   ir.statements = ast::deep_copy(program.statements, *ir.arena);
   ir.source_path = std::move(source_path);
+  ir.facts = std::move(facts);
+  collect_classes(ir);
+  ir.order = statement_order(ir.statements);
   return ir;
 }
 

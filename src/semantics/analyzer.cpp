@@ -7,7 +7,12 @@
 namespace tavro::semantics {
 
 void analyze_program(ast::Program& program, ast::Arena& arena) {
-  Analyzer analyzer(arena);
+  Facts facts;
+  analyze_program(program, arena, facts);
+}
+
+void analyze_program(ast::Program& program, ast::Arena& arena, Facts& facts) {
+  Analyzer analyzer(arena, facts);
   analyzer.analyze(program);
 }
 
@@ -28,8 +33,8 @@ void Analyzer::_register_declarations(ast::Program& program) {
       error("Global symbol redeclared: " + quoted(name), decl);
   };
   auto signature = [&](const std::string& name, const std::vector<ast::Param>& params, const TypeInfo& result,
-                       const char* kind) {
-    CallableSymbol symbol{name, {}, result, kind};
+                       const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) {
+    CallableSymbol symbol{name, {}, result, kind, declaration, owner};
     for (const ast::Param& param : params) symbol.params.emplace_back(param.name, to_type(param.type));
     return symbol;
   };
@@ -37,20 +42,23 @@ void Analyzer::_register_declarations(ast::Program& program) {
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
-      functions[func->name] = signature(func->name, func->params, to_type(func->return_type), "function");
+      functions[func->name] =
+          signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
       classes[cls->name] = cls;
       class_order.push_back(cls->name);
       class_bases[cls->name] = cls->base_class;
+      for (const ast::FieldDecl* field : cls->fields) field_owners_[field] = cls;
       auto& methods = class_methods[cls->name];
       if (cls->constructor) {
-        methods["__init__"] = signature("__init__", cls->constructor->params, VOID, "method");
+        methods["__init__"] =
+            signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls);
       }
       // A later method of the same name replaces the earlier entry; both bodies are still checked.
       for (ast::MethodDecl* method : cls->methods) {
         methods[method->name] =
-            signature(method->name, method->params, to_type(method->return_type), "method");
+            signature(method->name, method->params, to_type(method->return_type), "method", method, cls);
       }
     }
   }

@@ -6,10 +6,14 @@
 #pragma once
 
 #include "frontend/ast/ast.hpp"
+#include "semantics/facts.hpp"
 #include "semantics/semantic_error.hpp"
 
 namespace tavro::semantics {
 
 void analyze_program(ast::Program& program, ast::Arena& arena);
+// The same, keeping what the analysis found out (types and resolutions) in `facts`. On a semantic
+// error, the facts recorded before it stay.
+void analyze_program(ast::Program& program, ast::Arena& arena, Facts& facts);
 
 }  // namespace tavro::semantics

@@ -29,6 +29,7 @@
 #include "frontend/ast/ast.hpp"
 #include "semantics/callable_symbol.hpp"
 #include "semantics/diagnostics.hpp"
+#include "semantics/facts.hpp"
 #include "semantics/inheritance_index.hpp"
 #include "semantics/scope.hpp"
 #include "semantics/types.hpp"
@@ -42,7 +43,7 @@ using CurrentReturn = std::optional<TypeInfo>;
 
 class Analyzer {
  public:
-  explicit Analyzer(ast::Arena& arena);
+  Analyzer(ast::Arena& arena, Facts& facts);
 
   void analyze(ast::Program& program);
 
@@ -131,6 +132,7 @@ class Analyzer {
   // declarations.cpp
   void _func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class);
   void _class_decl(ast::ClassDecl& decl, Scope& scope);
+  void _check_field_order(const ast::ClassDecl& decl, std::size_t index);
   std::optional<Variable> _class_scope_field(const std::string& class_name, const std::string& field) const;
 
   // expressions.cpp
@@ -158,7 +160,14 @@ class Analyzer {
   TypeInfo _member_call_type(ast::FuncCall& call, ast::MemberAccess& callee, Scope& scope,
                              const CurrentClass& current_class);
 
+  // Records a resolution on `node`'s fact (its type is recorded by expr_type).
+  Fact& _resolve(ast::Node* node, Resolution resolution, const ast::Node* declaration = nullptr,
+                 const ast::ClassDecl* owner = nullptr, const Builtin* builtin = nullptr);
+  TypeInfo _expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class);
+
   ast::Arena& arena_;
+  Facts& facts_;
+  std::unordered_map<const ast::FieldDecl*, const ast::ClassDecl*> field_owners_;
   // Built after the hierarchy checks, once the classes form a forest.
   std::unordered_map<std::string, ClassInterval> class_intervals_;
   InheritanceIndex<const ast::FieldDecl*> nearest_fields_;  // the first field of a name in each class
@@ -171,9 +180,7 @@ class Analyzer {
 [[noreturn]] void requires_exactly_one_argument(const std::string& method, const ast::Node* call);
 [[noreturn]] void cannot_call_member(const std::string& member, const TypeInfo& owner, const ast::Node* call);
 
-// The built-in member methods that a value of each kind has.
-bool is_string_method(const std::string& name);
-bool is_list_method(const std::string& name);
-bool is_dict_method(const std::string& name);
+// The value kind whose built-in methods a value of `type` has (string, list or dict), or 0.
+BuiltinReceiver receiver_kind(const TypeInfo& type);
 
 }  // namespace tavro::semantics

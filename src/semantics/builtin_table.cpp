@@ -46,7 +46,7 @@ const std::vector<BuiltinRow>& builtin_rows() {
 
 }  // namespace
 
-Analyzer::Analyzer(ast::Arena& arena) : arena_(arena) {
+Analyzer::Analyzer(ast::Arena& arena, Facts& facts) : arena_(arena), facts_(facts) {
   for (const BuiltinRow& row : builtin_rows()) {
     CallableSymbol symbol{row.name, {}, *row.result, "function"};
     for (const char* param : row.params) symbol.params.emplace_back(param, ANY);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/ast/ast.hpp"
 #include "semantics/types.hpp"
 
 namespace tavro::semantics {
@@ -14,6 +15,10 @@ struct CallableSymbol {
   std::vector<std::pair<std::string, TypeInfo>> params;
   TypeInfo return_type;
   std::string kind;  // "function" or "method"
+  // Where the program declares it (FuncDecl, MethodDecl, ConstructorDecl); null for built-ins.
+  const ast::Node* declaration = nullptr;
+  // The class that declares a method or constructor; null for functions.
+  const ast::ClassDecl* owner = nullptr;
 };
 
 }  // namespace tavro::semantics

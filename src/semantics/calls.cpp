@@ -16,7 +16,14 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
   const std::string& name = callee.name;
   // Built-ins and top-level functions come first, so inside a class a function shadows a method
   // of the same name.
-  if (functions.count(name)) return _builtin_function_call_type(name, call.args, scope, current_class, &call);
+  if (auto function = functions.find(name); function != functions.end()) {
+    if (function->second.declaration) {
+      _resolve(&call, Resolution::function, function->second.declaration);
+    } else {
+      _resolve(&call, Resolution::builtin_function, nullptr, nullptr, builtin_function(name));
+    }
+    return _builtin_function_call_type(name, call.args, scope, current_class, &call);
+  }
 
   if (classes.count(name)) {
     // The class's own constructor or the nearest ancestor's; none at all takes no arguments.
@@ -27,6 +34,8 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
                 std::to_string(call.args.size()) + " != " + std::to_string(expected),
             &call);
     }
+    ast::ClassDecl* cls = classes.at(name);
+    _resolve(&call, Resolution::construction, constructor ? constructor->declaration : cls, cls);
     if (constructor) validate_call(*constructor, call.args, scope, current_class, &call);
     return TypeInfo(name);
   }
@@ -40,6 +49,8 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
       access->obj = receiver;
       access->member = name;
       call.func = access;
+      access->file = receiver->file = callee.file;
+      _resolve(&call, Resolution::method, method->declaration, method->owner);
       validate_call(*method, call.args, scope, current_class, &call);
       return method->return_type;
     }
@@ -58,9 +69,12 @@ TypeInfo Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& cal
     const CallableSymbol* method = _class_method(owner.name, member);
     if (method == nullptr)
       error("Method " + quoted(member) + " does not exist in " + quoted(owner.name), &call);
+    _resolve(&call, Resolution::method, method->declaration, method->owner);
     validate_call(*method, call.args, scope, current_class, &call);
     return method->return_type;
   }
+  if (const Builtin* row = builtin_method(receiver_kind(owner), member))
+    _resolve(&call, Resolution::builtin_method, nullptr, nullptr, row);
   if (owner.name == "string")
     return _validate_string_method_call(member, call.args, scope, current_class, &call);
   if (owner.name == "list")

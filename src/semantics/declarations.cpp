@@ -26,6 +26,36 @@ std::optional<Variable> Analyzer::_class_scope_field(const std::string& class_na
   return Variable{to_type((*found)->type_ref), (*found)->is_const};
 }
 
+void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index) {
+  // Fields are set in declaration order when an instance is made, so an initial value can only
+  // read the fields declared above it (and inherited ones, which are set first). Reading this
+  // field or a later one would find nothing there yet.
+  std::unordered_map<std::string, std::size_t> own;
+  for (std::size_t i = 0; i < decl.fields.size(); ++i) own.emplace(decl.fields[i]->name, i);
+  const auto too_early = [&](const std::string& name) {
+    auto found = own.find(name);
+    if (found == own.end() || found->second < index) return false;
+    // A field declared above under the same name is already set.
+    for (std::size_t i = 0; i < index; ++i) {
+      if (decl.fields[i]->name == name) return false;
+    }
+    return true;
+  };
+  ast::walk(decl.fields[index]->value, [&](ast::Node* node) {
+    std::string name;
+    if (const auto* var = node->as<ast::Var>(); var && var->_implicit_this) {
+      name = var->name;
+    } else if (const auto* access = node->as<ast::MemberAccess>();
+               access && access->obj->is<ast::ThisRef>()) {
+      name = access->member;
+    }
+    if (!name.empty() && too_early(name)) {
+      const ast::Node* where = node->has_position() ? node : decl.fields[index];
+      error("Field " + quoted(name) + " is read before it is initialized", where);
+    }
+  });
+}
+
 void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
   const CurrentClass current_class = decl.name;
   const TypeInfo class_type(decl.name);
@@ -39,7 +69,8 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
     return _class_scope_field(name, field);
   };
 
-  for (ast::FieldDecl* field : decl.fields) {
+  for (std::size_t index = 0; index < decl.fields.size(); ++index) {
+    ast::FieldDecl* field = decl.fields[index];
     if (field->value == nullptr) continue;
     TypeInfo expected = to_type(field->type_ref);
     const auto* list = field->value->as<ast::ListLiteral>();
@@ -55,6 +86,7 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
                 actual.display(),
             field);
     }
+    _check_field_order(decl, index);
   }
 
   auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params,

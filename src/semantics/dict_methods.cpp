@@ -1,18 +1,9 @@
 // The built-in methods of dictionary values. K and V are the key and value types; keys and values
 // passed in must fit them.
-#include <unordered_set>
-
 #include "semantics/analyzer_impl.hpp"
 #include "semantics/argument_tests.hpp"
 
 namespace tavro::semantics {
-
-bool is_dict_method(const std::string& name) {
-  static const std::unordered_set<std::string> methods{
-      "keys", "values", "contains_key", "get", "size", "clear", "items", "is_empty", "remove", "merge", "put",
-  };
-  return methods.count(name) > 0;
-}
 
 TypeInfo Analyzer::_validate_dict_method_call(const TypeInfo& dict_type, const std::string& method,
                                               const std::vector<ast::Node*>& args, Scope& scope,

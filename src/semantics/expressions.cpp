@@ -9,6 +9,22 @@
 namespace tavro::semantics {
 
 TypeInfo Analyzer::expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
+  TypeInfo type = _expr_type(expr, scope, current_class);
+  facts_.record(expr).type = facts_.intern(type);
+  return type;
+}
+
+Fact& Analyzer::_resolve(ast::Node* node, Resolution resolution, const ast::Node* declaration,
+                         const ast::ClassDecl* owner, const Builtin* builtin) {
+  Fact& fact = facts_.record(node);
+  fact.resolution = resolution;
+  fact.declaration = declaration;
+  fact.owner = owner;
+  fact.builtin = builtin;
+  return fact;
+}
+
+TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
   // The tree builder never leaves out an expression that the grammar requires.
   if (expr == nullptr) throw std::logic_error("syntax tree lacks a required expression");
   switch (expr->kind) {
@@ -90,24 +106,46 @@ void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, const CurrentClass& c
 
 TypeInfo Analyzer::_var_type(ast::Var& var, Scope& scope, const CurrentClass& current_class) {
   // Function and class names win over variables of the same name.
-  if (functions.count(var.name)) return TypeInfo("callable:" + var.name);
-  if (classes.count(var.name)) return TypeInfo("callable_class:" + var.name);
+  if (auto function = functions.find(var.name); function != functions.end()) {
+    if (function->second.declaration) {
+      _resolve(&var, Resolution::function, function->second.declaration);
+    } else {
+      _resolve(&var, Resolution::builtin_function, nullptr, nullptr, builtin_function(var.name));
+    }
+    return TypeInfo("callable:" + var.name);
+  }
+  if (auto cls = classes.find(var.name); cls != classes.end()) {
+    _resolve(&var, Resolution::class_name, cls->second, cls->second);
+    return TypeInfo("callable_class:" + var.name);
+  }
   _mark_if_field(var, scope, current_class);
-  return scope.lookup(var.name, &var);
+  TypeInfo type = scope.lookup(var.name, &var);
+  if (var._implicit_this) {
+    const ast::FieldDecl* field = _class_field(*current_class, var.name);
+    _resolve(&var, Resolution::field, field, field ? field_owners_.at(field) : nullptr);
+  } else {
+    Scope* owner = scope.resolve_scope(var.name);
+    auto declared = owner->declarations.find(var.name);
+    _resolve(&var, Resolution::variable, declared != owner->declarations.end() ? declared->second : nullptr);
+  }
+  return type;
 }
 
 TypeInfo Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, const CurrentClass& current_class) {
   TypeInfo owner = expr_type(access.obj, scope, current_class);
   if (classes.count(owner.name)) {
-    if (const ast::FieldDecl* field = _class_field(owner.name, access.member))
+    if (const ast::FieldDecl* field = _class_field(owner.name, access.member)) {
+      _resolve(&access, Resolution::field, field, field_owners_.at(field));
       return to_type(field->type_ref);
-    if (_class_method(owner.name, access.member))
+    }
+    if (const CallableSymbol* method = _class_method(owner.name, access.member)) {
+      _resolve(&access, Resolution::method, method->declaration, method->owner);
       return TypeInfo("bound_method:" + owner.name + ":" + access.member);
+    }
     error("Member " + quoted(access.member) + " does not exist in " + quoted(owner.name), &access);
   }
-  if ((owner.name == "list" && is_list_method(access.member)) ||
-      (owner.name == "dict" && is_dict_method(access.member)) ||
-      (owner.name == "string" && is_string_method(access.member))) {
+  if (const Builtin* row = builtin_method(receiver_kind(owner), access.member)) {
+    _resolve(&access, Resolution::builtin_method, nullptr, nullptr, row);
     return TypeInfo("bound_builtin:" + owner.name + ":" + access.member);
   }
   // Members of values whose type is not tracked, and unknown members of built-in values, are any.

@@ -1,19 +1,9 @@
 // The built-in methods of list values. T is the list's element type; values put into the list
 // must fit T, indexes must be exactly int.
-#include <unordered_set>
-
 #include "semantics/analyzer_impl.hpp"
 #include "semantics/argument_tests.hpp"
 
 namespace tavro::semantics {
-
-bool is_list_method(const std::string& name) {
-  static const std::unordered_set<std::string> methods{
-      "append", "pop",    "contains", "copy",   "first", "last",    "clear",   "is_empty",
-      "insert", "remove", "removeAt", "extend", "sort",  "reverse", "indexOf", "slice",
-  };
-  return methods.count(name) > 0;
-}
 
 TypeInfo Analyzer::_validate_list_method_call(const TypeInfo& list_type, const std::string& method,
                                               const std::vector<ast::Node*>& args, Scope& scope,

@@ -4,6 +4,13 @@
 
 namespace tavro::semantics {
 
+BuiltinReceiver receiver_kind(const TypeInfo& type) {
+  if (type.name == "string") return STRING_RECEIVER;
+  if (type.name == "list") return LIST_RECEIVER;
+  if (type.name == "dict") return DICT_RECEIVER;
+  return BuiltinReceiver{};
+}
+
 void takes_no_arguments(const std::string& method, const ast::Node* call) {
   error(method + " takes no arguments", call);
 }

@@ -22,6 +22,7 @@ std::optional<Variable> Scope::local(const std::string& name) const {
 void Scope::declare(const std::string& name, const TypeInfo& type, const ast::Node* node, bool is_const) {
   if (local(name)) error("Redeclaration of " + quoted(name) + " in the same scope", node);
   vars.emplace(name, type);
+  declarations.emplace(name, node);
   if (is_const) const_vars.insert(name);
 }
 

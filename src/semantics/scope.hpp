@@ -46,6 +46,8 @@ class Scope {
 
   Scope* const parent;
   std::unordered_map<std::string, TypeInfo> vars;
+  // The node that declared each variable of `vars` (what go-to-definition leads to).
+  std::unordered_map<std::string, const ast::Node*> declarations;
   std::unordered_set<std::string> const_vars;
   bool is_class_scope = false;
   FieldSource class_fields;  // set only on class scopes

@@ -1,6 +1,4 @@
 // The built-in methods of string values.
-#include <unordered_set>
-
 #include "semantics/analyzer_impl.hpp"
 #include "semantics/argument_tests.hpp"
 
@@ -28,12 +26,6 @@ const std::unordered_map<std::string, const TypeInfo*>& one_string_methods() {
 }
 
 }  // namespace
-
-bool is_string_method(const std::string& name) {
-  static const std::unordered_set<std::string> others{"pad_left", "pad_right", "split",    "join",
-                                                      "replace",  "repeat",    "substring"};
-  return no_argument_methods().count(name) || one_string_methods().count(name) || others.count(name);
-}
 
 TypeInfo Analyzer::_validate_string_method_call(const std::string& method,
                                                 const std::vector<ast::Node*>& args, Scope& scope,

@@ -69,6 +69,16 @@ TEST(Collector, ReportsTheFaultyLinesOfAText) {
   // A byte-order mark anywhere but at the very start is unreadable.
   EXPECT_EQ(issues_of("x = 1;\xEF\xBB\xBF"),
             std::vector<std::string>{"1:7 Unexpected character 'U+FEFF' at line 1, column 7"});
+  // Format characters (Cf) and unassigned code points (Cn) are named too, as the generators'
+  // literals escape them.
+  const std::vector<std::pair<std::string, std::string>> named{{"\xD8\x9C", "U+061C"},
+                                                               {"\xCD\xB8", "U+0378"},
+                                                               {"\xF3\xA0\x80\x81", "U+E0001"},
+                                                               {"\xC3\xA9", "\xC3\xA9"}};
+  for (const auto& [character, shown] : named) {
+    EXPECT_EQ(issues_of("x = 1; " + character),
+              std::vector<std::string>{"1:8 Unexpected character '" + shown + "' at line 1, column 8"});
+  }
 }
 
 TEST(Collector, AnUnfinishedLastLineCostsOneIssue) {

@@ -286,9 +286,9 @@ TEST(JavaScriptCalls, RepeatedReceiversStayLinearAndEvaluateCorrectly) {
   EXPECT_EQ(expression_text(method_call(arena, var(arena, "xs"), "last", 0)), "xs[xs.length - 1]");
 }
 
-TEST(JavaScriptCalls, ProgramMethodsNamedLikeTableEntriesTakeTheTableForms) {
-  // The member table matches by name alone, also for methods of program classes: a form that
-  // needs an argument the call lacks, or a count the table refuses, stops generation.
+TEST(JavaScriptCalls, ProgramMethodsNamedLikeBuiltInMethodsAreMethodCalls) {
+  // The analyzer resolves each call, so a method of a program class is called as a method
+  // whatever its name and parameter count, and a built-in method keeps its form.
   const std::string text_class =
       "class Text {\n"
       "    func split(a: string, b: string): string { return a + b; }\n"
@@ -296,13 +296,14 @@ TEST(JavaScriptCalls, ProgramMethodsNamedLikeTableEntriesTakeTheTableForms) {
       "    func size(): int { return 1; }\n"
       "}\n"
       "let t = Text();\n";
-  const std::vector<std::pair<std::string, std::string>> failing{
-      {"print(t.substring());", "substring expects one or two arguments"},
-      {"print(t.split(\"a\", \"b\"));", "split expects one argument"},
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"print(t.substring());", "console.log(t.substring());"},
+      {"print(t.split(\"a\", \"b\"));", "console.log(t.split(\"a\", \"b\"));"},
+      {"print(t.size());", "console.log(t.size());"},
+      {"print(t.size() + len(\"ab\"));", "console.log((t.size() + (\"ab\").length));"},
   };
-  for (const auto& [line, message] : failing) {
-    EXPECT_EQ(transpile_error([&] { build_js(text_class + line); }), message) << line;
+  for (const auto& [line, expected] : cases) {
+    const std::string text = build_js(text_class + line);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
   }
-  EXPECT_NE(build_js(text_class + "print(t.size());").find("console.log(Object.keys(t).length);"),
-            std::string::npos);
 }

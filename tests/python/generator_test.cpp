@@ -58,11 +58,12 @@ TEST(PythonProgram, SwitchCounterStartsAgainForEveryProgram) {
   EXPECT_EQ(first, "__tavro_switch_0 = 1\nif True:\n    print(1)\n__tavro_switch_1 = 2\npass");
   EXPECT_EQ(python_of(source), first);
 
-  // Outside a program the numbering goes on from where it stopped.
+  // A piece outside a program is a generation of its own: nothing carries over between calls.
   Trees t;
   auto* lone = t.arena.make<ast::SwitchStmt>();
   lone->value = t.integer("3");
-  EXPECT_EQ(py::transpile(lone, 1), "    __tavro_switch_2 = 3\n    pass");
+  EXPECT_EQ(py::transpile(lone, 1), "    __tavro_switch_0 = 3\n    pass");
+  EXPECT_EQ(py::transpile(lone, 1), "    __tavro_switch_0 = 3\n    pass");
 }
 
 TEST(PythonProgram, NodesWithoutAFormAndArityErrors) {
@@ -118,12 +119,12 @@ TEST(PythonProgram, NodesWithoutAFormAndArityErrors) {
 
 // The member table matches by name alone, so a program class's method named like a table entry
 // takes the table's form, and its arity error stops the build.
-TEST(PythonProgram, ClassMethodNamedLikeATableEntry) {
-  EXPECT_THROW(python_of("class J { func join(a: int, b: int): int { return a; } }\n"
-                         "print(J().join(1, 2));"),
-               TranspileError);
+TEST(PythonProgram, ClassMethodsNamedLikeBuiltInMethodsAreMethodCalls) {
+  EXPECT_EQ(python_of("class J { func join(a: int, b: int): int { return a; } }\n"
+                      "print(J().join(1, 2));"),
+            "class J:\n    def join(self, a, b):\n        return a\nprint(J().join(1, 2))");
   EXPECT_EQ(python_of("class S { func size(): int { return 5; } } print(S().size());"),
-            "class S:\n    def size(self):\n        return 5\nprint(len(S()))");
+            "class S:\n    def size(self):\n        return 5\nprint(S().size())");
 }
 
 // Forms that repeat their receiver or argument evaluate one with effects once, and nesting them

@@ -7,6 +7,17 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
+bool Generator::is_int(const Node* node) const {
+  const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(node) : nullptr;
+  return type != nullptr && type->name == "int";
+}
+
+bool Generator::is_nonzero_literal(const Node* node) {
+  const auto* literal = node != nullptr ? node->as<Literal>() : nullptr;
+  const auto* integer = literal != nullptr ? std::get_if<BigInteger>(&literal->value) : nullptr;
+  return integer != nullptr && integer->digits != "0";
+}
+
 void Generator::expression(std::string& out, const Node* node) {
   if (!node) return;
   switch (node->kind) {
@@ -18,6 +29,8 @@ void Generator::expression(std::string& out, const Node* node) {
       // A marked name is a field of the current object, not a variable.
       if (var._implicit_this) {
         out += "this." + js_name(var.name);
+      } else if (names_callable(node)) {
+        out += js_name(var.name);
       } else {
         out += variable(var.name);
       }
@@ -30,7 +43,7 @@ void Generator::expression(std::string& out, const Node* node) {
       const auto& access = *node->as<MemberAccess>();
       expression(out, access.obj);
       out += '.';
-      out += js_name(access.member);
+      out += names_method(node) ? method_text(access.member) : js_name(access.member);
       return;
     }
     case NodeKind::IndexAccess: {
@@ -43,6 +56,13 @@ void Generator::expression(std::string& out, const Node* node) {
     }
     case NodeKind::BinOp: {
       const auto& op = *node->as<BinOp>();
+      // A product or remainder of whole numbers can be a negative zero in JavaScript (0 * -3,
+      // -4 % 2), never in Python; adding 0 makes it a plain zero. A factor that is a literal other
+      // than 0 (or a dividend that is a literal) cannot give one.
+      const bool plain_zero =
+          is_int(node) && ((op.op == "*" && !is_nonzero_literal(op.left) && !is_nonzero_literal(op.right)) ||
+                           (op.op == "%" && !op.left->is<Literal>()));
+      if (plain_zero) out += '(';
       out += '(';
       expression(out, op.left);
       if (op.op == "and") {
@@ -57,10 +77,19 @@ void Generator::expression(std::string& out, const Node* node) {
       }
       expression(out, op.right);
       out += ')';
+      if (plain_zero) out += " + 0)";
       return;
     }
     case NodeKind::UnaryOp: {
       const auto& op = *node->as<UnaryOp>();
+      if (op.op == "-" && is_int(node) && !is_nonzero_literal(op.operand)) {
+        // JavaScript's numbers have a negative zero, which Python's whole numbers have not (and
+        // which console.log shows as -0): subtracting from 0 never gives it.
+        out += "(0 - ";
+        expression(out, op.operand);
+        out += ')';
+        return;
+      }
       out += op.op == "not" ? "(!" : "(" + op.op;
       expression(out, op.operand);
       out += ')';

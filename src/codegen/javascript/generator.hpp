@@ -13,7 +13,9 @@
 
 #include "codegen/javascript/emitter.hpp"
 #include "codegen/javascript/transpiler.hpp"
+#include "codegen/shared/forms.hpp"
 #include "frontend/ast/ast.hpp"
+#include "semantics/facts.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -22,10 +24,6 @@ namespace tavro::codegen::javascript {
 
 // The table of the program's top-level classes, in time linear in their number.
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);
-
-
-// Parameter names joined by ", ".
-std::string parameter_list(const std::vector<ast::Param>& params);
 
 // The JavaScript name of a program name (see names.cpp).
 std::string js_name(std::string_view name);
@@ -43,8 +41,24 @@ const std::vector<std::string_view>& len_helper_lines();
 
 class Generator {
  public:
-  Generator(const std::set<std::string>& known_classes, const ClassTable& classes, long& switch_counter)
-      : known_classes_(known_classes), classes_(classes), switch_counter_(switch_counter) {}
+  Generator(const std::set<std::string>& known_classes, const ClassTable& classes, long& switch_counter,
+            const semantics::Facts* facts, std::set<std::string>& needs, const ProgramNames& names)
+      : known_classes_(known_classes),
+        classes_(classes),
+        switch_counter_(switch_counter),
+        facts_(facts),
+        needs_(needs),
+        names_(names) {}
+
+  // Parameter names joined by ", ".
+  std::string parameter_list(const std::vector<ast::Param>& params) const;
+  // The JavaScript name of a variable or parameter that hides nothing, and of a method.
+  std::string variable_text(const std::string& name) const {
+    return names_.callables.count(name) ? "__tavro_var_" + name : js_name(name);
+  }
+  std::string method_text(const std::string& name) const {
+    return names_.field_names.count(name) ? "__tavro_method_" + name : js_name(name);
+  }
 
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
   // written, or null outside one (or inside a loop nested in it).
@@ -86,14 +100,27 @@ class Generator {
 
   // calls.cpp
   void call(std::string& out, const ast::FuncCall& node);
-  bool builtin_call(std::string& out, const std::string& name, const std::vector<std::string>& args);
-  bool member_call(std::string& out, const std::string& obj, const std::string& member,
-                   const std::vector<std::string>& args);
+  void builtin_call(std::string& out, const ast::FuncCall& node, const semantics::Builtin& row);
+  void write_form(std::string& out, std::string_view form, std::vector<shared::FormPiece> pieces,
+                  std::size_t first_argument);
+  bool is_construction(const ast::FuncCall& node) const;
   std::vector<std::string> argument_texts(const std::vector<ast::Node*>& args);
+  // The JavaScript names of a program function and of a called program method.
+  std::string function_name(const std::string& name) const { return js_name(name); }
+  bool names_callable(const ast::Node* node) const;
+  // expressions.cpp: whether the analyzer typed a node int; whether a node is an integer literal
+  // other than 0.
+  bool is_int(const ast::Node* node) const;
+  static bool is_nonzero_literal(const ast::Node* node);
+  bool names_method(const ast::Node* node) const;
 
   const std::set<std::string>& known_classes_;
   const ClassTable& classes_;
   long& switch_counter_;
+  const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
+  // The helpers that the text written so far needs ("input", "iter", "type_of", "len").
+  std::set<std::string>& needs_;
+  const ProgramNames& names_;
   // Program name to JavaScript name, innermost scope last; the first is the top level's.
   std::vector<std::unordered_map<std::string, std::string>> scopes_{1};
   long fresh_names_ = 0;

@@ -75,26 +75,6 @@ const std::vector<std::string_view>& len_helper_lines() {
 
 namespace {
 
-struct ProgramSearch {
-  std::set<std::string> called_names;
-  bool uses_for_in = false;
-};
-
-// The names of all calls by name (not calls of members) and whether a for-in loop stands
-// anywhere: in else-if parts, class members, loop headers and switch cases too.
-ProgramSearch search_program(const std::vector<Node*>& statements) {
-  ProgramSearch found;
-  walk(statements, [&](Node* node) {
-    if (auto* call = node->as<FuncCall>()) {
-      if (const Var* callee = call->func ? call->func->as<Var>() : nullptr) {
-        found.called_names.insert(callee->name);
-      }
-    }
-    if (node->is<ForInStmt>()) found.uses_for_in = true;
-  });
-  return found;
-}
-
 void append_lines(std::string& out, const std::vector<std::string_view>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += '\n';
@@ -104,22 +84,35 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 
 }  // namespace
 
-std::string Transpiler::program_text(const std::vector<Node*>& statements) {
+std::string Transpiler::program_text(const std::vector<Node*>& statements, const std::vector<Node*>& order,
+                                     const semantics::Facts* facts) {
   std::set<std::string> saved_known = known_classes_;
   ClassTable saved_classes = classes_;
+  ProgramNames saved_names = std::move(names_);
+  names_ = ProgramNames{};
+  // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
+  const bool analysed = facts != nullptr && !facts->empty();
+  for (const Node* stmt : analysed ? statements : std::vector<Node*>{}) {
+    if (const auto* function = stmt ? stmt->as<FuncDecl>() : nullptr) {
+      names_.callables.insert(function->name);
+    } else if (const auto* cls = stmt ? stmt->as<ClassDecl>() : nullptr) {
+      names_.callables.insert(cls->name);
+      for (const FieldDecl* field : cls->fields) names_.field_names.insert(field->name);
+    }
+  }
   classes_ = build_class_table(statements);
   known_classes_.clear();
   for (const auto& entry : classes_) known_classes_.insert(entry.first);
   switch_counter_ = 0;
 
-  const ProgramSearch search = search_program(statements);
+  // The helpers are those the written text asks for, in a fixed order.
+  std::set<std::string> needs;
+  std::string body = statements_text(order, 0, facts, needs);
   std::vector<const std::vector<std::string_view>*> helpers;
-  if (search.called_names.count("input")) helpers.push_back(&input_helper_lines());
-  if (search.uses_for_in) helpers.push_back(&iter_helper_lines());
-  if (search.called_names.count("type_of")) helpers.push_back(&type_of_helper_lines());
-  if (search.called_names.count("len")) helpers.push_back(&len_helper_lines());
-
-  std::string body = transpile(statements, 0);
+  if (needs.count("input")) helpers.push_back(&input_helper_lines());
+  if (needs.count("iter")) helpers.push_back(&iter_helper_lines());
+  if (needs.count("type_of")) helpers.push_back(&type_of_helper_lines());
+  if (needs.count("len")) helpers.push_back(&len_helper_lines());
   std::string text;
   for (const auto* helper : helpers) {
     if (!text.empty()) text += "\n\n";
@@ -143,17 +136,23 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements) {
   // program replaces them.
   known_classes_ = std::move(saved_known);
   classes_ = std::move(saved_classes);
+  names_ = std::move(saved_names);
   return text;
 }
 
-std::string Transpiler::transpile(const ir::IRProgram& program) { return program_text(program.statements); }
+std::string Transpiler::transpile(const ir::IRProgram& program) {
+  return program_text(program.statements, program.order, &program.facts);
+}
 
-std::string Transpiler::transpile(const Program& program) { return program_text(program.statements); }
+std::string Transpiler::transpile(const Program& program) {
+  return program_text(program.statements, ir::statement_order(program.statements), nullptr);
+}
 
 std::string Transpiler::transpile(const Node* node, int indent) {
   if (!node) return "";
-  if (const Program* program = node->as<Program>()) return program_text(program->statements);
-  Generator generator(known_classes_, classes_, switch_counter_);
+  if (const Program* program = node->as<Program>()) return transpile(*program);
+  std::set<std::string> needs;
+  Generator generator(known_classes_, classes_, switch_counter_, nullptr, needs, names_);
   if (ast::is_expression(node->kind)) return generator.expression(node);
   Emitter out;
   generator.statement(out, node, indent, nullptr);
@@ -161,7 +160,13 @@ std::string Transpiler::transpile(const Node* node, int indent) {
 }
 
 std::string Transpiler::transpile(const std::vector<Node*>& statements, int indent) {
-  Generator generator(known_classes_, classes_, switch_counter_);
+  std::set<std::string> needs;
+  return statements_text(statements, indent, nullptr, needs);
+}
+
+std::string Transpiler::statements_text(const std::vector<Node*>& statements, int indent,
+                                        const semantics::Facts* facts, std::set<std::string>& needs) {
+  Generator generator(known_classes_, classes_, switch_counter_, facts, needs, names_);
   Emitter out;
   for (const Node* stmt : statements) {
     const Emitter::Mark mark = out.mark();
@@ -171,20 +176,11 @@ std::string Transpiler::transpile(const std::vector<Node*>& statements, int inde
   return out.take();
 }
 
-namespace {
-
-Transpiler& shared_transpiler() {
-  static Transpiler transpiler;
-  return transpiler;
-}
-
-}  // namespace
-
-std::string transpile(const ir::IRProgram& program) { return shared_transpiler().transpile(program); }
-std::string transpile(const Program& program) { return shared_transpiler().transpile(program); }
-std::string transpile(const Node* node, int indent) { return shared_transpiler().transpile(node, indent); }
+std::string transpile(const ir::IRProgram& program) { return Transpiler().transpile(program); }
+std::string transpile(const Program& program) { return Transpiler().transpile(program); }
+std::string transpile(const Node* node, int indent) { return Transpiler().transpile(node, indent); }
 std::string transpile(const std::vector<Node*>& statements, int indent) {
-  return shared_transpiler().transpile(statements, indent);
+  return Transpiler().transpile(statements, indent);
 }
 
 }  // namespace tavro::codegen::javascript

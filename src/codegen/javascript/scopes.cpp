@@ -18,7 +18,7 @@ std::string Generator::declare(const std::string& name, bool may_rename) {
   bool hides = false;
   for (const auto& scope : scopes_) hides = hides || scope.count(name) > 0;
   std::string js =
-      may_rename && hides ? "__tavro_" + name + "_" + std::to_string(fresh_names_++) : js_name(name);
+      may_rename && hides ? "__tavro_" + name + "_" + std::to_string(fresh_names_++) : variable_text(name);
   scopes_.back()[name] = js;
   return js;
 }
@@ -28,7 +28,7 @@ std::string Generator::variable(const std::string& name) const {
     const auto found = scope->find(name);
     if (found != scope->end()) return found->second;
   }
-  return js_name(name);
+  return variable_text(name);
 }
 
 void Generator::scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,

@@ -9,11 +9,11 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-std::string parameter_list(const std::vector<Param>& params) {
+std::string Generator::parameter_list(const std::vector<Param>& params) const {
   std::string text;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (i > 0) text += ", ";
-    text += js_name(params[i].name);
+    text += variable_text(params[i].name);
   }
   return text;
 }
@@ -103,6 +103,11 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     case NodeKind::ContinueStmt:
       // The update of the enclosing C-style `for` runs before the next test, as it does at the end
       // of the body.
+      if (update != nullptr && update->starts_with("break ")) {
+        // The body of a loop whose update must follow a finally (see for_stmt).
+        out.line(level, *update + ";");
+        return;
+      }
       if (update) out.line(level, *update + ";");
       out.line(level, "continue;");
       return;
@@ -118,7 +123,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     }
     case NodeKind::MethodDecl: {
       const auto& method = *node->as<MethodDecl>();
-      function_like(out, js_name(method.name), method.params, method.body, level);
+      function_like(out, method_text(method.name), method.params, method.body, level);
       return;
     }
     case NodeKind::ConstructorDecl: {
@@ -251,6 +256,7 @@ void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
   // variable's scope.
   const std::string iterable = expression(node.iterable);
   ScopeGuard scope(*this);
+  needs_.insert("iter");
   out.line(level,
            "for (" + std::string(keyword) + declare(node.var_name) + " of __tavro_iter(" + iterable + ")) {");
   block(out, node.body, level + 1, nullptr);
@@ -290,8 +296,20 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
     update = trim(update_out.take());
     if (!update.empty() && update.back() == ';') update.pop_back();
   }
-  scoped_block(out, node.body, level + 1, node.update ? &update : nullptr);
-  if (node.update) out.line(level + 1, update + ";");
+  if (node.update && ir::continue_runs_finally(node.body)) {
+    // A `continue` that leaves a try through its finally must run the finally before the update:
+    // the body stands in a labelled block, which a `continue` leaves with "break {label};", and
+    // the update follows the block.
+    const std::string label = "__tavro_body_" + std::to_string(fresh_names_++);
+    const std::string leave = "break " + label;
+    out.line(level + 1, label + ": {");
+    scoped_block(out, node.body, level + 2, &leave);
+    out.line(level + 1, "}");
+    out.line(level + 1, update + ";");
+  } else {
+    scoped_block(out, node.body, level + 1, node.update ? &update : nullptr);
+    if (node.update) out.line(level + 1, update + ";");
+  }
   out.line(level, "}");
   if (own_block) out.line(level - 1, "}");
 }

@@ -9,6 +9,7 @@
 
 #include "frontend/ast/ast.hpp"
 #include "ir/ir.hpp"
+#include "semantics/facts.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -25,6 +26,16 @@ struct ClassInfo {
   bool reached_without_arguments = false;
 };
 using ClassTable = std::map<std::string, ClassInfo>;
+
+// The names of a program that the generator must keep apart: its top-level functions and classes,
+// and the fields of its classes. A variable or parameter named like a function or class is written
+// "__tavro_var_{name}" (in JavaScript a `let` or parameter of that name would hide the function or
+// class from its calls); a method named like a field of some class is written
+// "__tavro_method_{name}" (the instance's own field would hide the method).
+struct ProgramNames {
+  std::set<std::string> callables;
+  std::set<std::string> field_names;
+};
 
 // The generator. Two pieces of state outlive a single call: the names of the program's classes
 // (a call of one of them is written with `new`) and the counter that numbers switch temporaries.
@@ -45,16 +56,21 @@ class Transpiler {
   long switch_counter() const { return switch_counter_; }
 
  private:
-  std::string program_text(const std::vector<ast::Node*>& statements);
+  std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
+                           const semantics::Facts* facts);
+  std::string statements_text(const std::vector<ast::Node*>& statements, int indent,
+                              const semantics::Facts* facts, std::set<std::string>& needs);
 
   std::set<std::string> known_classes_;
   // What the constructors of the program's classes take and pass on to their bases; replaced
   // and restored together with `known_classes_`.
   ClassTable classes_;
   long switch_counter_ = 0;
+  // The current program's function, class and field names; replaced with `classes_`.
+  ProgramNames names_;
 };
 
-// These share one generator, so its state carries over from one call to the next.
+// Each call is a generation of its own, with a fresh Transpiler: nothing carries over.
 std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ast::Program& program);
 std::string transpile(const ast::Node* node, int indent = 0);

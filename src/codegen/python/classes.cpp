@@ -96,9 +96,9 @@ void Generator::initialiser(const ast::ClassDecl& node) {
   const bool derived = node.base_class.has_value();
   if (node.constructor != nullptr) {
     const ast::ConstructorDecl& ctor = *node.constructor;
-    out_.line("def __init__(" + parameter_list(ctor.params, true) + "):");
+    out_.line("def __init__(" + parameter_list(ctor.params, true, state_) + "):");
     // The field initial values are read in the initialiser too.
-    OuterNames outside = outer_names(ctor.params, ctor.body);
+    OuterNames outside = outer_names(ctor.params, ctor.body, state_);
     for (const ast::FieldDecl* field : node.fields) {
       if (field->value == nullptr) continue;
       ast::walk(field->value, [&](ast::Node* inner) {
@@ -162,6 +162,15 @@ void Generator::class_declaration(const ast::ClassDecl& node) {
   }
   if (first) out_.line("pass");
   in_class_ = outer_in_class;
+  if (facts_ != nullptr && !facts_->empty() && py_name(node.name) != node.name) {
+    // A class written under another name than the program's still reports the program's name
+    // (type_of reads the class's __name__).
+    out_.dedent();
+    std::string line = py_name(node.name) + ".__name__ = ";
+    string_literal_text(node.name, line);
+    out_.line(line);
+    out_.indent();
+  }
 }
 
 }  // namespace tavro::codegen::python

@@ -5,6 +5,21 @@
 
 namespace tavro::codegen::python {
 
+bool Generator::is_string(const ast::Node* node) const {
+  const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(node) : nullptr;
+  return type != nullptr && type->name == "string";
+}
+
+void Generator::operand(const ast::Node* node, bool as_text, std::string& out) {
+  if (!as_text || is_string(node) || facts_ == nullptr || facts_->type_of(node) == nullptr) {
+    expression(node, out);
+    return;
+  }
+  out += "str(";
+  expression(node, out);
+  out += ')';
+}
+
 std::string Generator::expression(const ast::Node* node) {
   std::string text;
   expression(node, text);
@@ -22,6 +37,8 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       if (e._implicit_this) {
         out += "self.";
         out += py_name(e.name);
+      } else if (names_callable(node)) {
+        out += py_name(e.name);
       } else {
         out += variable_name(e.name);
       }
@@ -34,7 +51,7 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       const auto& e = *node->as<ast::MemberAccess>();
       expression(e.obj, out);
       out += '.';
-      out += py_name(e.member);
+      out += names_method(node) ? method_text(e.member, state_) : py_name(e.member);
       return;
     }
     case ast::NodeKind::IndexAccess: {
@@ -57,12 +74,15 @@ void Generator::expression(const ast::Node* node, std::string& out) {
         out += "))";
         return;
       }
+      // Joining a string and a value of another type converts the value to text, as the
+      // language (and JavaScript) does; Python's `+` would raise instead.
+      const bool text_join = e.op == "+" && is_string(node);
       out += '(';
-      expression(e.left, out);
+      operand(e.left, text_join, out);
       out += ' ';
       out += e.op;
       out += ' ';
-      expression(e.right, out);
+      operand(e.right, text_join, out);
       out += ')';
       return;
     }

@@ -11,7 +11,10 @@
 
 #include "codegen/python/emitter.hpp"
 #include "codegen/python/names.hpp"
+#include "codegen/shared/forms.hpp"
 #include "frontend/ast/ast.hpp"
+#include "ir/ir.hpp"
+#include "semantics/facts.hpp"
 
 namespace tavro::codegen::python {
 
@@ -25,14 +28,22 @@ struct ClassTable {
 };
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
-// Numbers of the generator's own temporaries. Both live between calls and are set to zero at the
-// start of every program, so a program's text never depends on what was generated before it.
-struct Counters {
+// The state of one generation: the numbers of the generator's own temporaries and what the
+// written text needs from the prelude. Each generation starts with a fresh one, so a text never
+// depends on what was generated before it, and generations never share anything.
+struct State {
   int switch_temps = 0;     // __tavro_switch_{n}
   int argument_temps = 0;   // __tavro_arg_{n}, see calls.cpp
   int shadowing_names = 0;  // __tavro_{name}_{n}, see scopes.cpp
+  int loop_flags = 0;       // __tavro_next_{n}, see statements.cpp
+  // The imports and helpers the built-ins written so far need (the `needs` of their rows, and
+  // "type_of_in_class" when a class body calls type_of).
+  std::set<std::string> needs;
+  // The names of the program's top-level functions and classes, and of every field of its classes
+  // (see names.hpp: a variable or method of such a name gets a name of its own).
+  std::unordered_set<std::string> callables;
+  std::unordered_set<std::string> field_names;
 };
-Counters& counters();
 
 // The names that a function body uses from outside itself (globals.cpp): `assigned`, the
 // top-level variables it assigns (in Python text, in order of first assignment), and
@@ -41,11 +52,22 @@ struct OuterNames {
   std::vector<std::string> assigned;
   std::unordered_set<std::string> referenced;
 };
-OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body);
+OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
+                       const State& state);
+
+// The Python name of a variable (or parameter) that hides nothing: the program name, renamed where
+// Python reserves it; a variable named like a top-level function or class is written
+// "__tavro_var_{name}", since in Python the two would be one name and the variable would replace
+// the function or class.
+std::string variable_text(const std::string& name, const State& state);
+// The Python name of a method: a method named like a field of some program class is written
+// "_tavro_method_{name}", since the instance's field would hide a method of the same name.
+std::string method_text(const std::string& name, const State& state);
 
 class Generator {
  public:
-  Generator(Emitter& out, const ClassTable* classes) : out_(out), classes_(classes) {
+  Generator(Emitter& out, const ClassTable* classes, State& state, const semantics::Facts* facts)
+      : out_(out), classes_(classes), state_(state), facts_(facts) {
     scopes_.emplace_back();
   }
 
@@ -105,21 +127,34 @@ class Generator {
     std::vector<Scope> outer;
     std::swap(outer, scopes_);
     scopes_.emplace_back();
-    for (const std::string& name : outside.referenced) scopes_.back().emplace(name, py_name(name));
+    for (const std::string& name : outside.referenced)
+      scopes_.back().emplace(name, variable_text(name, state_));
     scopes_.emplace_back();
     // Parameters keep their names: the header writes them so.
-    for (const ast::Param& param : params) scopes_.back()[param.name] = py_name(param.name);
+    for (const ast::Param& param : params) scopes_.back()[param.name] = variable_text(param.name, state_);
     emit();
     std::swap(outer, scopes_);
   }
 
   // calls.cpp
   void call(const ast::FuncCall& node, std::string& out);
-  bool builtin_call(const ast::FuncCall& node, std::string_view name, std::string& out);
-  void member_call(const ast::FuncCall& node, const ast::MemberAccess& callee, std::string& out);
+  // Whether the analyzer found that a name denotes a function or class (not a variable of that
+  // name), and that a member access or call denotes a method of a program class.
+  bool names_callable(const ast::Node* node) const;
+  bool names_method(const ast::Node* node) const;
+  bool calls_by_name(const ast::FuncCall& node) const;
+  // expressions.cpp: whether the analyzer typed a node string, and an operand of `+` written as
+  // text (`as_text`: converted with str() unless it is a string already).
+  bool is_string(const ast::Node* node) const;
+  void operand(const ast::Node* node, bool as_text, std::string& out);
+  void builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
+  void write_form(std::string_view form, std::vector<shared::FormPiece> pieces, std::size_t first_argument,
+                  std::string& out);
 
   Emitter& out_;
   const ClassTable* classes_;
+  State& state_;
+  const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
   ContinueLines continue_lines_;
   std::vector<Scope> scopes_;
   // Inside a class body, where Python mangles names that begin with two underscores.
@@ -127,20 +162,14 @@ class Generator {
 };
 
 // The parameter list of a function ("a, b") or of a method ("self, a, b").
-std::string parameter_list(const std::vector<ast::Param>& params, bool with_self);
-
-// The top-level statements in the order the Python text gives them (order.cpp).
-std::vector<ast::Node*> python_statement_order(const std::vector<ast::Node*>& statements);
+std::string parameter_list(const std::vector<ast::Param>& params, bool with_self, const State& state);
 
 // literals.cpp
 void literal_text(const ast::LiteralValue& value, std::string& out);
 void string_literal_text(std::string_view text, std::string& out);
 
-// prelude.cpp
-std::set<std::string> collect_called_names(const std::vector<ast::Node*>& statements);
-// True when a class body calls type_of: the prelude then also binds the helper's alias.
-bool calls_type_of_in_class(const std::vector<ast::Node*>& statements);
-std::vector<std::string> prelude_texts(const std::set<std::string>& called, bool type_of_in_class);
+// prelude.cpp: the imports and helpers for what the program's text needs (State::needs).
+std::vector<std::string> prelude_texts(const std::set<std::string>& needs);
 
 // The TranspileError for a node that has no Python form.
 [[noreturn]] void unsupported(const ast::Node& node);

@@ -22,6 +22,7 @@ namespace {
 
 class OuterNameScan {
  public:
+  explicit OuterNameScan(const State& state) : state_(state) {}
   OuterNames found;
 
   void push() { scopes_.emplace_back(); }
@@ -149,19 +150,21 @@ class OuterNameScan {
     }
     if (var->_implicit_this || is_local(var->name)) return;
     found.referenced.insert(var->name);
-    const std::string name = py_name(var->name);
+    const std::string name = variable_text(var->name, state_);
     if (std::find(found.assigned.begin(), found.assigned.end(), name) == found.assigned.end()) {
       found.assigned.push_back(name);
     }
   }
 
   std::vector<std::unordered_set<std::string>> scopes_;
+  const State& state_;
 };
 
 }  // namespace
 
-OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body) {
-  OuterNameScan scan;
+OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
+                       const State& state) {
+  OuterNameScan scan(state);
   scan.push();
   for (const ast::Param& param : params) scan.declare(param.name);
   scan.block(body);

@@ -17,8 +17,8 @@ namespace tavro::codegen::python {
 std::string Generator::declare(const std::string& name) {
   bool hides = false;
   for (const Scope& scope : scopes_) hides = hides || scope.contains(name);
-  std::string python =
-      hides ? "__tavro_" + name + "_" + std::to_string(counters().shadowing_names++) : py_name(name);
+  std::string python = hides ? "__tavro_" + name + "_" + std::to_string(state_.shadowing_names++)
+                             : variable_text(name, state_);
   scopes_.back()[name] = python;
   return python;
 }
@@ -28,7 +28,7 @@ std::string Generator::variable_name(const std::string& name) const {
     const auto found = scope->find(name);
     if (found != scope->end()) return found->second;
   }
-  return py_name(name);
+  return variable_text(name, state_);
 }
 
 }  // namespace tavro::codegen::python

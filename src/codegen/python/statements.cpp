@@ -9,11 +9,21 @@ void unsupported(const ast::Node& node) {
   throw TranspileError("Nodo no soportado: " + std::string(node.class_name()));
 }
 
-std::string parameter_list(const std::vector<ast::Param>& params, bool with_self) {
+std::string variable_text(const std::string& name, const State& state) {
+  if (state.callables.contains(name)) return "__tavro_var_" + name;
+  return py_name(name);
+}
+
+std::string method_text(const std::string& name, const State& state) {
+  if (state.field_names.contains(name)) return "_tavro_method_" + name;
+  return py_name(name);
+}
+
+std::string parameter_list(const std::vector<ast::Param>& params, bool with_self, const State& state) {
   std::string text = with_self ? "self" : "";
   for (const ast::Param& param : params) {
     if (!text.empty()) text += ", ";
-    text += py_name(param.name);
+    text += variable_text(param.name, state);
   }
   return text;
 }
@@ -51,7 +61,7 @@ std::string Generator::single_line(const ast::Node* node) {
 
 void Generator::function(std::string_view header, const std::vector<ast::Param>& params,
                          const std::vector<ast::Node*>& body) {
-  const OuterNames outside = outer_names(params, body);
+  const OuterNames outside = outer_names(params, body, state_);
   out_.line(header);
   {
     Indented deeper(out_);
@@ -87,7 +97,9 @@ void Generator::statement(const ast::Node* node) {
     }
     case ast::NodeKind::CompoundAssign: {
       const auto& s = *node->as<ast::CompoundAssign>();
-      out_.line(expression(s.target) + " " + s.op + "= " + expression(s.value));
+      std::string value;
+      operand(s.value, s.op == "+" && is_string(s.target), value);
+      out_.line(expression(s.target) + " " + s.op + "= " + value);
       return;
     }
     case ast::NodeKind::ExprStmt:
@@ -114,17 +126,19 @@ void Generator::statement(const ast::Node* node) {
     }
     case ast::NodeKind::FuncDecl: {
       const auto& s = *node->as<ast::FuncDecl>();
-      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false) + "):", s.params, s.body);
+      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false, state_) + "):", s.params,
+               s.body);
       return;
     }
     case ast::NodeKind::MethodDecl: {
       const auto& s = *node->as<ast::MethodDecl>();
-      function("def " + py_name(s.name) + "(" + parameter_list(s.params, true) + "):", s.params, s.body);
+      function("def " + method_text(s.name, state_) + "(" + parameter_list(s.params, true, state_) + "):",
+               s.params, s.body);
       return;
     }
     case ast::NodeKind::ConstructorDecl: {
       const auto& s = *node->as<ast::ConstructorDecl>();
-      function("def __init__(" + parameter_list(s.params, true) + "):", s.params, s.body);
+      function("def __init__(" + parameter_list(s.params, true, state_) + "):", s.params, s.body);
       return;
     }
     case ast::NodeKind::ClassDecl:
@@ -217,7 +231,7 @@ void Generator::try_statement(const ast::TryCatchStmt& node) {
 // temporary's number is taken before any case body is written, so an outer switch numbers lower
 // than the switches inside it.
 void Generator::switch_statement(const ast::SwitchStmt& node) {
-  const std::string temp = "__tavro_switch_" + std::to_string(counters().switch_temps++);
+  const std::string temp = "__tavro_switch_" + std::to_string(state_.switch_temps++);
   out_.line(temp + " = " + expression(node.value));
   bool first = true;
   for (const ast::SwitchCase* c : node.cases) {
@@ -260,7 +274,30 @@ void Generator::for_loop(const ast::ForStmt& node) {
   } else {
     out_.line("pass");
   }
-  out_.line("while " + (node.condition ? expression(node.condition) : std::string("True")) + ":");
+  const std::string condition = node.condition ? expression(node.condition) : std::string("True");
+  if (node.update != nullptr && ir::continue_runs_finally(node.body)) {
+    // A `continue` that leaves a try through its finally must run the finally before the
+    // update, so the update cannot be written before the `continue`. It runs at the top of every
+    // round but the first instead, before the test.
+    const std::string flag = "__tavro_next_" + std::to_string(state_.loop_flags++);
+    out_.line(flag + " = False");
+    out_.line("while True:");
+    {
+      Indented deeper(out_);
+      out_.line("if " + flag + ":");
+      {
+        Indented deepest(out_);
+        out_.line(single_line(node.update));
+      }
+      out_.line(flag + " = True");
+      out_.line("if not " + condition + ":");
+      Indented deepest(out_);
+      out_.line("break");
+    }
+    loop_body(node.body, {});
+    return;
+  }
+  out_.line("while " + condition + ":");
   if (node.update == nullptr) {
     loop_body(node.body, {});
     return;

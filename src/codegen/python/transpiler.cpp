@@ -5,24 +5,29 @@
 
 namespace tavro::codegen::python {
 
-Counters& counters() {
-  static Counters state;
-  return state;
-}
-
 namespace {
 
-std::string program_text(const std::vector<ast::Node*>& statements) {
-  counters() = Counters{};
+std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
+                         const semantics::Facts* facts) {
+  State state;
+  // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
+  const bool analysed = facts != nullptr && !facts->empty();
+  for (const ast::Node* node : analysed ? statements : std::vector<ast::Node*>{}) {
+    if (const auto* function = node == nullptr ? nullptr : node->as<ast::FuncDecl>()) {
+      state.callables.insert(function->name);
+    } else if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
+      state.callables.insert(cls->name);
+      for (const ast::FieldDecl* field : cls->fields) state.field_names.insert(field->name);
+    }
+  }
   const ClassTable classes = build_class_table(statements);
 
   Emitter out;
-  Generator(out, &classes).statements(python_statement_order(statements));
+  Generator(out, &classes, state, facts).statements(order);
   std::string body = out.take();
 
   std::string text;
-  for (const std::string& piece :
-       prelude_texts(collect_called_names(statements), calls_type_of_in_class(statements))) {
+  for (const std::string& piece : prelude_texts(state.needs)) {
     text += piece;
     text += "\n\n";
   }
@@ -41,15 +46,20 @@ std::string program_text(const std::vector<ast::Node*>& statements) {
 
 }  // namespace
 
-std::string transpile(const ir::IRProgram& program) { return program_text(program.statements); }
+std::string transpile(const ir::IRProgram& program) {
+  return program_text(program.statements, program.order, &program.facts);
+}
 
-std::string transpile(const ast::Program& program) { return program_text(program.statements); }
+std::string transpile(const ast::Program& program) {
+  return program_text(program.statements, ir::statement_order(program.statements), nullptr);
+}
 
 std::string transpile(const ast::Node* node, int indent) {
   if (node == nullptr) return "";
   if (const auto* program = node->as<ast::Program>()) return transpile(*program);
   Emitter out(indent);
-  Generator generator(out, nullptr);
+  State state;
+  Generator generator(out, nullptr, state, nullptr);
   if (ast::is_expression(node->kind)) return generator.expression(node);
   generator.statement(node);
   return out.take();
@@ -57,7 +67,8 @@ std::string transpile(const ast::Node* node, int indent) {
 
 std::string transpile(const std::vector<ast::Node*>& statements, int indent) {
   Emitter out(indent);
-  Generator(out, nullptr).statements(statements);
+  State state;
+  Generator(out, nullptr, state, nullptr).statements(statements);
   return out.take();
 }
 

@@ -17,8 +17,9 @@ std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ast::Program& program);
 
 // Pieces outside a program: a Program node gives the program text, a statement its form at
-// `indent`, an expression its text (`indent` is ignored), nullptr the empty text. The
-// temporaries' numbering continues from where the last generation left it.
+// `indent`, an expression its text (`indent` is ignored), nullptr the empty text. Each call is a
+// generation of its own: the temporaries' numbering starts at 0. Pieces were not analysed, so
+// their calls are taken by their names.
 std::string transpile(const ast::Node* node, int indent = 0);
 std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
 

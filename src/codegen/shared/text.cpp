@@ -1,21 +1,8 @@
 #include "codegen/shared/text.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include "frontend/printable.hpp"
 
 namespace tavro::codegen::shared {
-namespace {
-
-struct CodeRange {
-  char32_t first;
-  char32_t last;
-};
-
-constexpr CodeRange kUnprintableRanges[] = {
-#include "codegen/shared/unprintable_ranges.inc"
-};
-
-}  // namespace
 
 std::u32string decode_utf8(std::string_view text) {
   std::u32string out;
@@ -72,13 +59,6 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-bool is_printable(char32_t c) {
-  if (c < 0x80) return c >= 0x20 && c != 0x7F;
-  if (c > 0x10FFFF) return false;
-  // The first range whose last code point is not below c is the only one that can hold it.
-  const auto* range = std::lower_bound(std::begin(kUnprintableRanges), std::end(kUnprintableRanges), c,
-                                       [](const CodeRange& r, char32_t value) { return r.last < value; });
-  return range == std::end(kUnprintableRanges) || c < range->first;
-}
+bool is_printable(char32_t c) { return frontend::is_printable(c); }
 
 }  // namespace tavro::codegen::shared

@@ -75,11 +75,11 @@ namespace {
 #define F_OPT_NODES(T, n) \
   if (typed->n)           \
     for (auto* item : *typed->n) visit(item);
-#define F_PARAMS(n)          \
+#define F_PARAMS(n)            \
   for (auto& param : typed->n) \
     if (param.type) visit(param.type);
-#define F_ELIFS(n)                           \
-  for (auto& part : typed->n) {              \
+#define F_ELIFS(n)                             \
+  for (auto& part : typed->n) {                \
     if (part.condition) visit(part.condition); \
     for (auto* item : part.block) visit(item); \
   }
@@ -88,11 +88,10 @@ namespace {
 
 void for_each_child(Node* node, const std::function<void(Node*)>& visit) {
   switch (node->kind) {
-#define TAVRO_NODE(cls, fields)                   \
-  case NodeKind::cls: {                           \
+#define TAVRO_NODE(cls, fields)                             \
+  case NodeKind::cls: {                                     \
     [[maybe_unused]] auto* typed = static_cast<cls*>(node); \
-    fields                                        \
-    return;                                       \
+    fields return;                                          \
   }
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE
@@ -125,9 +124,7 @@ void walk(const std::vector<Node*>& roots, const std::function<void(Node*)>& vis
   }
 }
 
-void walk(Node* root, const std::function<void(Node*)>& visit) {
-  walk(std::vector<Node*>{root}, visit);
-}
+void walk(Node* root, const std::function<void(Node*)>& visit) { walk(std::vector<Node*>{root}, visit); }
 
 namespace {
 
@@ -152,25 +149,24 @@ std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
 #define F_NODES(T, n) copy->n = copy_list(typed->n, arena);
 #define F_OPT_NODES(T, n) \
   if (typed->n) copy->n = copy_list(*typed->n, arena);
-#define F_PARAMS(n)                                                      \
-  for (const auto& param : typed->n)                                     \
-    copy->n.push_back(Param{param.name, copy_typed(param.type, arena)});
-#define F_ELIFS(n)                                                         \
-  for (const auto& part : typed->n)                                        \
-    copy->n.push_back(                                                     \
-        ElifPart{copy_typed(part.condition, arena), copy_list(part.block, arena)});
+#define F_PARAMS(n) \
+  for (const auto& param : typed->n) copy->n.push_back(Param{param.name, copy_typed(param.type, arena)});
+#define F_ELIFS(n)                  \
+  for (const auto& part : typed->n) \
+    copy->n.push_back(ElifPart{copy_typed(part.condition, arena), copy_list(part.block, arena)});
 
 }  // namespace
 
 Node* deep_copy(const Node* node, Arena& arena) {
   if (!node) return nullptr;
   switch (node->kind) {
-#define TAVRO_NODE(cls, fields)                                        \
-  case NodeKind::cls: {                                                \
+#define TAVRO_NODE(cls, fields)                                         \
+  case NodeKind::cls: {                                                 \
     [[maybe_unused]] const auto* typed = static_cast<const cls*>(node); \
-    auto* copy = arena.make<cls>(node->line, node->column);            \
-    fields                                                             \
-    return copy;                                                       \
+    auto* copy = arena.make<cls>(node->line, node->column);             \
+    copy->file = node->file;                                            \
+    copy->fact = node->fact;                                            \
+    fields return copy;                                                 \
   }
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE

@@ -43,9 +43,17 @@ struct Node {
   Node& operator=(const Node&) = delete;
 
   const NodeKind kind;
+  // The source file the node was read from, as numbered by the build (0: the main file). Import
+  // expansion inlines other files' statements, so a line and column alone do not say where a node
+  // came from.
+  std::uint16_t file = 0;
   // 1-based; known together or absent together.
   Coordinate line;
   Coordinate column;
+  // What the analyzer found out about the node (its type, what a call or member resolves to), as an
+  // index into the build's semantics::Facts; 0 when nothing was recorded. These two fields fill what
+  // was padding, so nodes keep their size.
+  std::uint32_t fact = 0;
 
   template <class T>
   bool is() const {
@@ -65,6 +73,7 @@ struct Node {
   void copy_position(const Node* other) {
     line = other ? other->line : std::nullopt;
     column = other ? other->column : std::nullopt;
+    if (other) file = other->file;
   }
 };
 
@@ -102,11 +111,11 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std:
 #define F_PARAMS(n) std::vector<Param> n;
 #define F_ELIFS(n) std::vector<ElifPart> n;
 #define F_LITERAL(n) LiteralValue n;
-#define TAVRO_NODE(cls, fields)                          \
-  struct cls final : Node {                              \
-    static constexpr NodeKind KIND = NodeKind::cls;      \
-    cls() noexcept : Node(KIND) {}                       \
-    fields                                               \
+#define TAVRO_NODE(cls, fields)                     \
+  struct cls final : Node {                         \
+    static constexpr NodeKind KIND = NodeKind::cls; \
+    cls() noexcept : Node(KIND) {}                  \
+    fields                                          \
   };
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE
@@ -135,8 +144,8 @@ void for_each_child(Node* node, const std::function<void(Node*)>& visit);
 void walk(Node* root, const std::function<void(Node*)>& visit);
 void walk(const std::vector<Node*>& roots, const std::function<void(Node*)>& visit);
 
-// Copies a node (and everything below it) into `arena`: same classes, positions, field values and
-// `_implicit_this` flags; the copy shares nothing with the original.
+// Copies a node (and everything below it) into `arena`: same classes, positions (with their file),
+// field values, `_implicit_this` flags and fact numbers; the copy shares nothing with the original.
 Node* deep_copy(const Node* node, Arena& arena);
 std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena);
 

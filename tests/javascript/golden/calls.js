@@ -11,17 +11,12 @@ function __tavro_type_of(value) {
     return typeof value;
 }
 
-function __tavro_len(value) {
-    if (typeof value === "string" || Array.isArray(value)) return value.length;
-    return Object.keys(value).length;
-}
-
 function main() {
     let s = "Hello, World";
     let xs = [3, 1, 2];
     let d = {["a"]: 1};
-    console.log((((String(1) + String(Math.trunc(Number("42")))) + String(Number("1.5"))) + String(Boolean(1))));
-    console.log(((((((Math.abs((-2)) + Math.min(1, 2)) + Math.max(3, 4)) + Math.pow(2, 3)) + Math.round(2.5)) + Math.floor(1.5)) + Math.ceil(1.2)));
+    console.log((((String(1) + String((Math.trunc(Number("42")) + 0))) + String(Number("1.5"))) + String(Boolean(1))));
+    console.log(((((((Math.abs((-2)) + Math.min(1, 2)) + Math.max(3, 4)) + Math.pow(2, 3)) + (Math.round(2.5) + 0)) + Math.floor(1.5)) + (Math.ceil(1.2) + 0)));
     console.log((((((Math.sqrt(16.0) + Math.cos(0.0)) + Math.sin(0.0)) + Math.tan(0.0)) + Math.log(1.0)) + (Math.log(8.0) / Math.log(2.0))));
     let r = (Math.floor(Math.random() * ((6) - (1) + 1)) + (1));
     console.log(((r >= 1) && (r <= 6)));
@@ -31,14 +26,14 @@ function main() {
     let n = new Date();
     console.log((((__tavro_type_of(day) + __tavro_type_of(moment)) + __tavro_type_of(t)) + __tavro_type_of(n)));
     console.log(((((s.toUpperCase() + s.toLowerCase()) + s.trim()) + s.trimStart()) + s.trimEnd()));
-    console.log(__tavro_len(s.split(", ")));
+    console.log((s.split(", ")).length);
     console.log(["a", "b"].join("-"));
     console.log(s.split("l").join("L"));
     console.log((((s.padStart(15) + s.padStart(15, "*")) + s.padEnd(15)) + s.padEnd(15, "*")));
     console.log((("l" === "") ? (s.length + 1) : (s.split("l").length - 1)));
     console.log(((s.repeat(2) + s.slice(7)) + s.slice(0, 5)));
     console.log(((s.length ? s.charAt(0).toUpperCase() + s.slice(1).toLowerCase() : s) + (s.toLowerCase().replace(/\b\w/g, c => c.toUpperCase()))));
-    console.log((Math.trunc(Number("12")) + Number("1.5")));
+    console.log(((Math.trunc(Number("12")) + 0) + Number("1.5")));
     console.log(((typeof "yes" === "string") ? ["true", "1", "yes", "y", "on"].includes("yes".trim().toLowerCase()) : Boolean("yes")));
     console.log((((/^[-+]?\d+(\.\d+)?$/.test(String("-1.5").trim())) && (/^[A-Za-z]+$/.test(String("abc")))) && (/^[A-Za-z0-9]+$/.test(String("a1")))));
     console.log((s.startsWith("He") && s.endsWith("ld")));

@@ -9,37 +9,35 @@ function main() {
     {
         let i = 10;
         while ((i > 7)) {
-            if ((i == 9)) {
-                i -= 1;
-                continue;
-            }
-            try {
-                if ((i == 8)) {
-                    i -= 1;
+            __tavro_body_0: {
+                if ((i == 9)) {
+                    break __tavro_body_0;
+                }
+                try {
+                    if ((i == 8)) {
+                        break __tavro_body_0;
+                    }
+                } catch (e) {
+                    break __tavro_body_0;
+                } finally {
+                    console.log("finally");
+                }
+                const __tavro_switch_0 = i;
+                if (__tavro_switch_0 === 10) {
+                    break __tavro_body_0;
+                }
+                else {
+                    console.log("default");
+                }
+                let j = 0;
+                while ((j < 2)) {
+                    j += 1;
                     continue;
                 }
-            } catch (e) {
-                i -= 1;
-                continue;
-            } finally {
-                console.log("finally");
+                do {
+                    continue;
+                } while (false);
             }
-            const __tavro_switch_0 = i;
-            if (__tavro_switch_0 === 10) {
-                i -= 1;
-                continue;
-            }
-            else {
-                console.log("default");
-            }
-            let j = 0;
-            while ((j < 2)) {
-                j += 1;
-                continue;
-            }
-            do {
-                continue;
-            } while (false);
             i -= 1;
         }
     }

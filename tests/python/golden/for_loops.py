@@ -1,22 +1,24 @@
 def main():
     i = 0
-    while (i < 6):
-        if (i == 1):
+    __tavro_next_0 = False
+    while True:
+        if __tavro_next_0:
             i += 1
+        __tavro_next_0 = True
+        if not (i < 6):
+            break
+        if (i == 1):
             continue
         elif (i == 2):
             try:
                 if True:
-                    i += 1
                     continue
             except Exception as e:
-                i += 1
                 continue
             finally:
                 print('finally')
         __tavro_switch_0 = i
         if __tavro_switch_0 == 3:
-            i += 1
             continue
         else:
             print(('i ' + str(i)))
@@ -28,7 +30,6 @@ def main():
             print(('k ' + str(k)))
         for j in [1]:
             continue
-        i += 1
     n = 0
     pass
     while True:

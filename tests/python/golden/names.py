@@ -29,6 +29,7 @@ class lambda_:
 
     def def_(self):
         return (self.self_ + self.pass__)
+lambda_.__name__ = 'lambda'
 def None_(from_):
     return (from_ * 2)
 def main():

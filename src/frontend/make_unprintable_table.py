@@ -4,7 +4,8 @@
 A character is not printable when its Unicode general category is Cc, Cf, Cs, Co, Cn, Zl, Zp or
 Zs; this is exactly the test of Python's str.isprintable(), so the table is taken from the Python
 that runs this script (its Unicode version is written into the table's header). Both generators
-escape these characters in string literals and write every other one as it is.
+escape these characters in string literals and write every other one as it is, and syntax
+messages name them as U+XXXX instead of showing them.
 
 Run from this folder: python3 make_unprintable_table.py > unprintable_ranges.inc
 """

@@ -1,20 +1,22 @@
-// The order of the top-level statements in the Python text.
+// The order in which the generated text gives the top-level statements.
 //
 // The language lets a program call a function, create an instance of a class or derive from a
 // class before the declaration of that function or class, while Python binds a `def` or `class`
-// only when the module reaches it. A program that refers to a top-level function or class before
+// only when the module reaches it, and JavaScript's classes cannot be used before their
+// declaration either. A program that refers to a top-level function or class before
 // its declaration is therefore written with its function and class declarations first (in their
 // own order, each base class before the classes derived from it), followed by its other
 // statements in their order. Moving a declaration earlier changes nothing else: defining a
 // function or class evaluates none of the program's expressions (field initial values run when
-// an instance is made), and no top-level variable may share a function's or class's name.
+// an instance is made), and a top-level variable that shares a function's or class's name gets a
+// name of its own in the generated text.
 // Every other program keeps its statements exactly in source order.
 #include <unordered_map>
 #include <unordered_set>
 
-#include "codegen/python/generator.hpp"
+#include "ir/ir.hpp"
 
-namespace tavro::codegen::python {
+namespace tavro::ir {
 namespace {
 
 const std::string* declared_name(const ast::Node* node) {
@@ -52,7 +54,7 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
 
 }  // namespace
 
-std::vector<ast::Node*> python_statement_order(const std::vector<ast::Node*>& statements) {
+std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements) {
   if (!has_forward_reference(statements)) return statements;
 
   std::unordered_map<std::string, ast::ClassDecl*> classes;
@@ -88,4 +90,4 @@ std::vector<ast::Node*> python_statement_order(const std::vector<ast::Node*>& st
   return ordered;
 }
 
-}  // namespace tavro::codegen::python
+}  // namespace tavro::ir
