@@ -32,7 +32,7 @@ GROUPS = {
     "ordinary": ["arith", "control", "functions", "classes", "lists", "dicts", "strings", "scopes",
                  "reserved_names"],
     "faults": ["dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
-               "field_init", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting"],
+               "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting"],
 }
 # What CI runs (tests/differential/CMakeLists.txt): the families that pass on both targets today.
 # A family joins this list once the faults it exercises are fixed.
@@ -92,6 +92,14 @@ def check(args, workdir, seed, families):
     with open(path, "w", encoding="utf-8") as f:
         f.write(gen.text)
     failures = {}
+    if gen.expected is None:
+        # Agreement only: the two targets must print the same and end the same way.
+        results = {t: run_target(args.tavro, path, t, args.timeout) for t in TARGETS}
+        (ps, po, pe), (js, jo, je) = results["py"], results["js"]
+        if (ps == 0) != (js == 0) or po != jo or ps is None or js is None:
+            failures["py"] = (ps, po, pe, "(same as js)\n" + jo)
+            failures["js"] = (js, jo, je, "(same as py)\n" + po)
+        return gen, failures
     for target in args.targets:
         status, out, err = run_target(args.tavro, path, target, args.timeout)
         expected = "".join(line + "\n" for line in gen.expected[target])
@@ -148,6 +156,9 @@ def main(argv=None):
     if args.print_seed is not None:
         gen = tavrogen.generate(int(args.print_seed), families, snippets=args.snippets)
         sys.stdout.write(gen.text)
+        if gen.expected is None:
+            print("// expected: the same lines and ending on both targets")
+            return 0
         for target in ("py", "js"):
             print("// expected %s:" % target)
             for line in gen.expected[target]:

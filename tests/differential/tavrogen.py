@@ -100,6 +100,7 @@ class Program:
         self.allow_bool_print = False
         self.allow_float_print = False
         self.top_level = rng.random() < 0.4
+        self.agreement_only = False  # no expected lines: the targets must agree with each other
 
     def fresh(self, prefix):
         self.counter += 1
@@ -1366,6 +1367,21 @@ def fam_field_init(prog, ctx):
     return out
 
 
+def fam_field_forward(prog, ctx):
+    """Field initialisers that read a field declared after them. What such a read gives is not
+    settled, so these programs are checked for agreement: both targets must print the same lines
+    and end the same way (both run, or both stop)."""
+    rng = prog.rng
+    prog.agreement_only = True
+    cname = prog.fresh("Fwd")
+    t = rng.choice([INT, STR])
+    later = Lit(rng.randint(1, 9)) if t == INT else word(rng)
+    first = Bin("+", Name("later"), Lit(1) if t == INT else Lit("!"))
+    prog.decls.append(ClassDecl(cname, fields=[Field("early", t, first), Field("later", t, later)]))
+    o = prog.fresh("o")
+    return [Let(o, Call(cname, [])), Print(Member(Name(o), "later")), Print(Member(Name(o), "early"))]
+
+
 def fam_reserved_classes(prog, ctx):
     """type_of of instances of classes whose names a target reserves; those classes also work as
     bases, with fields and methods."""
@@ -1568,6 +1584,7 @@ FAMILIES = {
     "continue_finally": fam_continue_finally,
     "shadow_names": fam_shadow_names,
     "field_init": fam_field_init,
+    "field_forward": fam_field_forward,
     "reserved_classes": fam_reserved_classes,
     "eval_order": fam_eval_order,
     "neg_zero": fam_neg_zero,
@@ -1603,6 +1620,9 @@ def generate(seed, families, snippets=None, attempts=50):
         rng = random.Random("%s/%d" % (seed, attempt))
         n = snippets or rng.randint(1, 3)
         prog, body, chosen = build(rng, families, n)
+        header = "// seed %s, families: %s\n" % (seed, " ".join(chosen))
+        if prog.agreement_only:
+            return Generated(seed, chosen, header + program_text(body), None)
         try:
             expected = {}
             for target in ("py", "js"):
@@ -1610,6 +1630,5 @@ def generate(seed, families, snippets=None, attempts=50):
                 expected[target] = it.run_program(body)
         except Reject:
             continue
-        header = "// seed %s, families: %s\n" % (seed, " ".join(chosen))
         return Generated(seed, chosen, header + program_text(body), expected)
     raise RuntimeError("no valid program for seed %s after %d attempts" % (seed, attempts))
