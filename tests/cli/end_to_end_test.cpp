@@ -144,13 +144,26 @@ TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
   TempDir elsewhere;
   RunOptions options;
   options.cwd = elsewhere.path();
+  // The loader's report of the files it opens shows the installed interpreter module in use, and
+  // only where Python runs in-process.
+  options.env_set["LD_DEBUG"] = "files";
   for (const char* target : {"python", "js"}) {
     SCOPED_TRACE(target);
     auto result =
         run_process(tool.string(), {"run", (dir_.path() / "hello.tavro").string(), "--target", target}, options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
+    const bool python = std::string(target) == "python";
+    const std::size_t module = result.err.find("/tavro-python.so [0];  dynamically loaded");
+    EXPECT_EQ(module != std::string::npos, python) << result.err;
+    if (module != std::string::npos) {
+      const std::size_t line = result.err.rfind('\n', module) + 1;
+      EXPECT_NE(result.err.substr(line, module - line).find("file=" + prefix.path().string() + "/"),
+                std::string::npos)
+          << result.err.substr(line, module - line);
+    }
   }
+  options.env_set.clear();
   auto version = run_process(tool.string(), {"--version"}, options);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, run_tavro({"--version"}).out);
