@@ -1,6 +1,7 @@
 #include "frontend/ast_builder.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "frontend/literals.hpp"
@@ -19,6 +20,13 @@ template <class... Values>
 int deepest(const Values&... values) {
   return std::max({0, values.depth...});
 }
+
+// The depth below a binary operator that continues a chain of the same operator. Its left operand
+// does not count as a level: a chain such as `a + b + c + ...` nests to the left as deep as it is
+// long, every later stage follows such a left spine in a loop, and both targets read a long run
+// of one operator without nesting, so chains of any length are accepted. Its right operand does
+// count, and so does a left operand with another operator.
+int spine_depth(const Value& left, const Value& right) { return std::max({0, left.depth - 1, right.depth}); }
 
 }  // namespace
 
@@ -451,7 +459,15 @@ Value ASTBuilder::binary(Value left, const char* op, Value right) {
   expr->left = left.node;
   expr->op = op;
   expr->right = right.node;
-  return node_result(expr, deepest(left, right));
+  // A rule result keeps the operator that built it in `text` (unused for results otherwise).
+  // Comparisons and "??" are not written as flat chains, so their chains count every level.
+  static constexpr const char* kChainOperators[] = {"+", "-", "*", "/", "%", "and", "or"};
+  bool chains = false;
+  for (const char* chain_op : kChainOperators) chains = chains || std::strcmp(chain_op, op) == 0;
+  const bool continues_chain = chains && left.text != nullptr && std::strcmp(left.text, op) == 0;
+  Value result = node_result(expr, continues_chain ? spine_depth(left, right) : deepest(left, right));
+  result.text = op;
+  return result;
 }
 
 // null_coalesce_op -> expr '??' expr
@@ -644,7 +660,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
     join->left = result.node;
     join->op = "+";
     join->right = pieces[i].node;
-    result = node_result(join, deepest(result, pieces[i]));
+    result = node_result(join, spine_depth(result, pieces[i]));
   }
   return result;
 }

@@ -48,10 +48,22 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
     case ast::NodeKind::UnaryOp:
       return _unary_type(*expr->as<ast::UnaryOp>(), scope, current_class);
     case ast::NodeKind::BinOp: {
-      auto* binop = expr->as<ast::BinOp>();
-      TypeInfo left = expr_type(binop->left, scope, current_class);
-      TypeInfo right = expr_type(binop->right, scope, current_class);
-      return infer_binop(binop->op, left, right, binop);
+      // A chain of operators nests to the left as deep as it is long: its left spine is typed in
+      // a loop, from the innermost operator out (left operand first, as always).
+      std::vector<ast::BinOp*> spine;
+      ast::Node* leaf = expr;
+      while (leaf->kind == ast::NodeKind::BinOp) {
+        spine.push_back(leaf->as<ast::BinOp>());
+        leaf = spine.back()->left;
+      }
+      TypeInfo left = expr_type(leaf, scope, current_class);
+      for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        ast::BinOp* binop = *it;
+        TypeInfo right = expr_type(binop->right, scope, current_class);
+        left = infer_binop(binop->op, left, right, binop);
+        if (binop != expr) facts_.record(binop).type = facts_.intern(left);
+      }
+      return left;
     }
     case ast::NodeKind::TernaryExpr:
       return _ternary_type(*expr->as<ast::TernaryExpr>(), scope, current_class);

@@ -231,14 +231,23 @@ TEST(Nesting, HundredThousandLevelsGiveOneIssueWhereTheBoundIsCrossed) {
             true);
 }
 
-TEST(Nesting, LongChainsAreDeepTreesToo) {
+TEST(Nesting, OperatorChainsAreFlatOtherChainsAreDeep) {
   const int n = 100000;
-  std::string plus_chain = "let x = a" + repeat(" + a", n) + ";";
-  EXPECT_NE(nesting_issue(plus_chain).find(kTooDeep), std::string::npos);
+  // Every later stage follows the left spine of an operator chain in a loop, so a chain of any
+  // length is built, and so are the concatenations of many interpolations.
+  ast::Arena arena;
+  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" + a", n) + ";", arena));
+  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" and a", n) + ";", arena));
+  EXPECT_NO_THROW(
+      frontend::parse_source_with_diagnostics("let s = \"" + repeat("${a}", 1000) + "\";", arena));
+  // A chain that changes operator, or of comparisons, counts every level, and so does a right
+  // operand.
+  EXPECT_NE(nesting_issue("let x = a" + repeat(" + a - a", 300) + ";").find(kTooDeep), std::string::npos);
+  EXPECT_NE(nesting_issue("let x = a" + repeat(" == a", 600) + ";").find(kTooDeep), std::string::npos);
+  EXPECT_NE(nesting_issue("let x = " + repeat("a + (", 600) + "a" + repeat(")", 600) + ";").find(kTooDeep),
+            std::string::npos);
   EXPECT_NE(nesting_issue("let x = a" + repeat(".b", n) + ";").find(kTooDeep), std::string::npos);
   EXPECT_NE(nesting_issue("f()" + repeat("()", n) + ";").find(kTooDeep), std::string::npos);
-  // Interpolations join their pieces into a chain as well; that is found while the tree is built.
-  EXPECT_EQ(nesting_issue("let s = \"" + repeat("${a}", 1000) + "\";"), "1:9" + kTooDeep);
 }
 
 TEST(Nesting, TreesUpToTheBoundAreBuilt) {

@@ -2,6 +2,7 @@
 // and never JavaScript's precedence. Texts are appended to one buffer, so a long operator chain
 // (such as the concatenations of an interpolated string) is written in time linear in its length.
 #include "codegen/javascript/generator.hpp"
+#include "codegen/shared/chains.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -16,6 +17,58 @@ bool Generator::is_nonzero_literal(const Node* node) {
   const auto* literal = node != nullptr ? node->as<Literal>() : nullptr;
   const auto* integer = literal != nullptr ? std::get_if<BigInteger>(&literal->value) : nullptr;
   return integer != nullptr && integer->digits != "0";
+}
+
+void Generator::binary_chain(std::string& out, const BinOp& top) {
+  const std::vector<const BinOp*> spine = shared::left_spine(top);
+  const auto operator_text = [](const BinOp& op) -> std::string {
+    // "==" and "!=" stay JavaScript's loose comparisons, and "??" is JavaScript's own.
+    if (op.op == "and") return " && ";
+    if (op.op == "or") return " || ";
+    return " " + op.op + " ";
+  };
+  // A product or remainder of whole numbers can be a negative zero in JavaScript (0 * -3,
+  // -4 % 2), never in Python; adding 0 makes it a plain zero. A factor that is a literal other
+  // than 0 (or a dividend that is a literal) cannot give one.
+  const auto plain_zero = [&](const BinOp& op) {
+    return is_int(&op) && ((op.op == "*" && !is_nonzero_literal(op.left) && !is_nonzero_literal(op.right)) ||
+                           (op.op == "%" && op.left != nullptr && !op.left->is<Literal>()));
+  };
+  // A long run of one operator is written flat (see codegen/shared/chains.hpp); every operator
+  // of JavaScript's groups to the left.
+  // Comparisons are not: V8 reads a long flat run of them recursively.
+  const auto flattens = [&](std::size_t first, std::size_t) {
+    const int level = shared::precedence_level(spine[first]->op);
+    return level != 5 && level != 6;
+  };
+  const auto below = [&](std::size_t count) {
+    expression(out, count < spine.size() ? spine[count] : spine.back()->left);
+  };
+  const std::size_t long_run = shared::next_long_run(spine, 0, flattens);
+  if (long_run == 0) {
+    const std::size_t run = shared::run_length(spine, 0);
+    // A negative zero in the middle of a run of products only decides the sign of a zero result,
+    // so one "+ 0" for the whole run suffices.
+    bool zero = false;
+    for (std::size_t i = 0; i < run; ++i) zero = zero || plain_zero(*spine[i]);
+    out += zero ? "((" : "(";
+    below(run);
+    for (std::size_t n = run; n-- > 0;) {
+      out += operator_text(*spine[n]);
+      expression(out, spine[n]->right);
+    }
+    out += zero ? ") + 0)" : ")";
+    return;
+  }
+  // The operators above the first long run are written nested: the openings outermost first,
+  // then their leftmost operand, then each operator with its right operand, innermost first.
+  for (std::size_t i = 0; i < long_run; ++i) out += plain_zero(*spine[i]) ? "((" : "(";
+  below(long_run);
+  for (std::size_t n = long_run; n-- > 0;) {
+    out += operator_text(*spine[n]);
+    expression(out, spine[n]->right);
+    out += plain_zero(*spine[n]) ? ") + 0)" : ")";
+  }
 }
 
 void Generator::expression(std::string& out, const Node* node) {
@@ -54,32 +107,9 @@ void Generator::expression(std::string& out, const Node* node) {
       out += ']';
       return;
     }
-    case NodeKind::BinOp: {
-      const auto& op = *node->as<BinOp>();
-      // A product or remainder of whole numbers can be a negative zero in JavaScript (0 * -3,
-      // -4 % 2), never in Python; adding 0 makes it a plain zero. A factor that is a literal other
-      // than 0 (or a dividend that is a literal) cannot give one.
-      const bool plain_zero =
-          is_int(node) && ((op.op == "*" && !is_nonzero_literal(op.left) && !is_nonzero_literal(op.right)) ||
-                           (op.op == "%" && !op.left->is<Literal>()));
-      if (plain_zero) out += '(';
-      out += '(';
-      expression(out, op.left);
-      if (op.op == "and") {
-        out += " && ";
-      } else if (op.op == "or") {
-        out += " || ";
-      } else {
-        // "==" and "!=" stay JavaScript's loose comparisons, and "??" is JavaScript's own.
-        out += ' ';
-        out += op.op;
-        out += ' ';
-      }
-      expression(out, op.right);
-      out += ')';
-      if (plain_zero) out += " + 0)";
+    case NodeKind::BinOp:
+      binary_chain(out, *node->as<BinOp>());
       return;
-    }
     case NodeKind::UnaryOp: {
       const auto& op = *node->as<UnaryOp>();
       if (op.op == "-" && is_int(node) && !is_nonzero_literal(op.operand)) {

@@ -112,6 +112,7 @@ class Generator {
   // other than 0.
   bool is_int(const ast::Node* node) const;
   static bool is_nonzero_literal(const ast::Node* node);
+  void binary_chain(std::string& out, const ast::BinOp& top);
   bool names_method(const ast::Node* node) const;
 
   const std::set<std::string>& known_classes_;

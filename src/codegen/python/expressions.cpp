@@ -1,7 +1,10 @@
 // Expression forms. Every binary, unary and ternary form is parenthesised, so grouping follows
 // the tree and never Python's precedence.
+#include <algorithm>
+
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
+#include "codegen/shared/chains.hpp"
 
 namespace tavro::codegen::python {
 
@@ -17,6 +20,153 @@ void Generator::operand(const ast::Node* node, bool as_text, std::string& out) {
   }
   out += "str(";
   expression(node, out);
+  out += ')';
+}
+
+namespace {
+
+// The longest flat run of one operator that Python's compiler takes without running out of
+// recursion depth, with room to spare (it fails at about 2,900).
+constexpr std::size_t kLongFlatChain = 1000;
+
+}  // namespace
+
+void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
+  const std::vector<const ast::BinOp*> spine = shared::left_spine(top);
+  // Long runs of these operators are written flat (see codegen/shared/chains.hpp): they group to
+  // the left in Python too, while comparisons would chain, and "??" has no operator.
+  const auto all_plus = [&](std::size_t first, std::size_t run) {
+    for (std::size_t i = first; i < first + run; ++i) {
+      if (spine[i]->op != "+") return false;
+    }
+    return true;
+  };
+  const auto flattens = [&](std::size_t first, std::size_t run) {
+    const int level = shared::precedence_level(spine[first]->op);
+    if (level == 2 || level == 3 || level == 4) return true;
+    if (level != 1) return false;
+    if (all_plus(first, run)) return true;
+    // A run that mixes + and - is flat only as arithmetic: a string sum would need a conversion
+    // of the running value in its middle.
+    for (std::size_t i = first; i < first + run; ++i) {
+      if (is_string(spine[i])) return false;
+    }
+    return true;
+  };
+  const std::size_t long_run = shared::next_long_run(spine, 0, flattens);
+  if (long_run == 0) {
+    const std::size_t run = shared::run_length(spine, 0);
+    if (all_plus(0, run)) {
+      long_sum(spine, run, out);
+      return;
+    }
+    const std::string& op = spine[0]->op;
+    const bool one_operator = shared::run_length(spine, 0) == run &&
+                              std::all_of(spine.begin(), spine.begin() + static_cast<std::ptrdiff_t>(run),
+                                          [&](const ast::BinOp* b) { return b->op == op; });
+    if (run > kLongFlatChain && one_operator && op != "and" && op != "or") {
+      // Python's compiler recurses on a flat chain too; a very long one is folded by a helper,
+      // which applies the operator to its operands in order ("and" and "or" are flat in Python).
+      state_.needs.insert("fold");
+      out += "_tavro_fold(lambda a, b: a " + op + " b, ";
+      below(spine, run, out);
+      for (std::size_t n = run; n-- > 0;) {
+        out += ", ";
+        expression(spine[n]->right, out);
+      }
+      out += ')';
+      return;
+    }
+    out += '(';
+    below(spine, run, out);
+    for (std::size_t n = run; n-- > 0;) {
+      out += ' ' + spine[n]->op + ' ';
+      expression(spine[n]->right, out);
+    }
+    out += ')';
+    return;
+  }
+  // The operators above the first long run are written nested: the openings outermost first,
+  // then their leftmost operand, then each operator with its right operand, innermost first.
+  const std::size_t count = long_run;
+  const auto converts_left = [&](std::size_t i) {
+    const ast::Node* left = i + 1 < spine.size() ? spine[i + 1] : spine.back()->left;
+    return spine[i]->op == "+" && is_string(spine[i]) && !is_string(left) && facts_ != nullptr &&
+           facts_->type_of(left) != nullptr;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (spine[i]->op == "??") {
+      // The left operand is evaluated once, bound to __tavro_nc and read at once, so nested
+      // forms sharing the name still see their own value.
+      out += "(__tavro_nc if (__tavro_nc := (";
+    } else {
+      out += '(';
+      // Joining a string and a value of another type converts the value to text, as the
+      // language (and JavaScript) does; Python's `+` would raise instead.
+      if (converts_left(i)) out += "str(";
+    }
+  }
+  below(spine, count, out);
+  for (std::size_t n = count; n-- > 0;) {
+    const ast::BinOp& e = *spine[n];
+    if (e.op == "??") {
+      out += ")) is not None else (";
+      expression(e.right, out);
+      out += "))";
+      continue;
+    }
+    if (converts_left(n)) out += ')';
+    out += ' ';
+    out += e.op;
+    out += ' ';
+    operand(e.right, e.op == "+" && is_string(&e), out);
+    out += ')';
+  }
+}
+
+void Generator::below(const std::vector<const ast::BinOp*>& spine, std::size_t count, std::string& out) {
+  // The left operand of spine[count - 1]: the rest of the chain, or its leftmost operand.
+  expression(count < spine.size() ? spine[count] : spine.back()->left, out);
+}
+
+void Generator::long_sum(const std::vector<const ast::BinOp*>& spine, std::size_t run, std::string& out) {
+  // "_tavro_add(a, b, c, ...)" for spine[0..run). Once the running sum is a string, every later
+  // operand is joined as text; the numbers added before that point are summed first and
+  // converted once.
+  state_.needs.insert("add");
+  const ast::Node* first = run < spine.size() ? spine[run] : spine.back()->left;
+  std::size_t first_text = run;  // the innermost string-typed operation of the run, if any
+  for (std::size_t n = run; n-- > 0;) {
+    if (is_string(spine[n])) {
+      first_text = n;
+      break;
+    }
+  }
+  out += "_tavro_add(";
+  if (first_text == run) {
+    expression(first, out);
+    for (std::size_t n = run; n-- > 0;) {
+      out += ", ";
+      expression(spine[n]->right, out);
+    }
+    out += ')';
+    return;
+  }
+  if (first_text + 1 == run) {
+    operand(first, true, out);
+  } else {
+    out += "str(_tavro_add(";
+    expression(first, out);
+    for (std::size_t n = run - 1; n > first_text; --n) {
+      out += ", ";
+      expression(spine[n]->right, out);
+    }
+    out += "))";
+  }
+  for (std::size_t n = first_text + 1; n-- > 0;) {
+    out += ", ";
+    operand(spine[n]->right, true, out);
+  }
   out += ')';
 }
 
@@ -62,30 +212,9 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       out += ']';
       return;
     }
-    case ast::NodeKind::BinOp: {
-      const auto& e = *node->as<ast::BinOp>();
-      if (e.op == "??") {
-        // The left operand is evaluated once, bound to __tavro_nc and read at once, so nested
-        // forms sharing the name still see their own value.
-        out += "(__tavro_nc if (__tavro_nc := (";
-        expression(e.left, out);
-        out += ")) is not None else (";
-        expression(e.right, out);
-        out += "))";
-        return;
-      }
-      // Joining a string and a value of another type converts the value to text, as the
-      // language (and JavaScript) does; Python's `+` would raise instead.
-      const bool text_join = e.op == "+" && is_string(node);
-      out += '(';
-      operand(e.left, text_join, out);
-      out += ' ';
-      out += e.op;
-      out += ' ';
-      operand(e.right, text_join, out);
-      out += ')';
+    case ast::NodeKind::BinOp:
+      binary_chain(*node->as<ast::BinOp>(), out);
       return;
-    }
     case ast::NodeKind::UnaryOp: {
       const auto& e = *node->as<ast::UnaryOp>();
       out += e.op == "not" ? "(not " : "(-";

@@ -147,6 +147,9 @@ class Generator {
   // text (`as_text`: converted with str() unless it is a string already).
   bool is_string(const ast::Node* node) const;
   void operand(const ast::Node* node, bool as_text, std::string& out);
+  void binary_chain(const ast::BinOp& top, std::string& out);
+  void below(const std::vector<const ast::BinOp*>& spine, std::size_t count, std::string& out);
+  void long_sum(const std::vector<const ast::BinOp*>& spine, std::size_t run, std::string& out);
   void builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
   void write_form(std::string_view form, std::vector<shared::FormPiece> pieces, std::size_t first_argument,
                   std::string& out);

@@ -41,6 +41,24 @@ std::vector<std::string> prelude_texts(const std::set<std::string>& needs) {
     // body, so a method cannot reach the helper by its own name; methods call this alias.
     if (needs.contains("type_of_in_class")) texts.back() += "\n_tavro_type_of = __tavro_type_of";
   }
+  if (needs.contains("fold")) {
+    texts.emplace_back(
+        "def _tavro_fold(operation, *terms):\n"
+        "    total = terms[0]\n"
+        "    for term in terms[1:]:\n"
+        "        total = operation(total, term)\n"
+        "    return total");
+  }
+  if (needs.contains("add")) {
+    // Long chains of `+` (see codegen/shared/chains.hpp). One leading underscore: Python would
+    // mangle two inside a class body.
+    texts.emplace_back(
+        "def _tavro_add(*terms):\n"
+        "    total = terms[0]\n"
+        "    for term in terms[1:]:\n"
+        "        total = total + term\n"
+        "    return total");
+  }
   return texts;
 }
 

@@ -157,8 +157,36 @@ std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
 
 }  // namespace
 
+namespace {
+
+// A chain of binary operators nests to the left as deep as it is long, so its left spine is copied
+// in a loop, from the innermost operator out; only right operands are copied by recursion.
+Node* copy_left_spine(const BinOp* top, Arena& arena) {
+  std::vector<const BinOp*> spine;
+  const Node* leaf = top;
+  while (leaf != nullptr && leaf->kind == NodeKind::BinOp) {
+    spine.push_back(static_cast<const BinOp*>(leaf));
+    leaf = spine.back()->left;
+  }
+  Node* copied = deep_copy(leaf, arena);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    const BinOp* original = *it;
+    auto* copy = arena.make<BinOp>(original->line, original->column);
+    copy->file = original->file;
+    copy->fact = original->fact;
+    copy->left = copied;
+    copy->op = original->op;
+    copy->right = deep_copy(original->right, arena);
+    copied = copy;
+  }
+  return copied;
+}
+
+}  // namespace
+
 Node* deep_copy(const Node* node, Arena& arena) {
   if (!node) return nullptr;
+  if (node->kind == NodeKind::BinOp) return copy_left_spine(static_cast<const BinOp*>(node), arena);
   switch (node->kind) {
 #define TAVRO_NODE(cls, fields)                                         \
   case NodeKind::cls: {                                                 \
