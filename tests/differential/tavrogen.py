@@ -1593,6 +1593,10 @@ FAMILIES = {
 }
 
 
+# Families whose programs have no expected lines, only agreement between the targets.
+AGREEMENT_FAMILIES = {"field_forward"}
+
+
 class Generated:
     def __init__(self, seed, families, text, expected):
         self.seed, self.families, self.text, self.expected = seed, families, text, expected
@@ -1603,6 +1607,11 @@ def build(rng, families, snippets):
     main_ctx = Ctx(prog)
     stmts = []
     chosen = [rng.choice(families) for _ in range(snippets)]
+    alone = [f for f in chosen if f in AGREEMENT_FAMILIES]
+    if alone:
+        # A program checked only for agreement has nothing else in it, so that the other
+        # families keep their exact expectations.
+        chosen = [alone[0]] * len(chosen)
     for fam in chosen:
         stmts.append(Comment("family " + fam))
         stmts.extend(FAMILIES[fam](prog, main_ctx))
