@@ -87,8 +87,15 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     }
     case NodeKind::CompoundAssign: {
       const auto& assign = *node->as<CompoundAssign>();
-      out.line(level, statement_start(expression(assign.target)) + " " + assign.op + "= " +
-                          expression(assign.value) + ";");
+      const std::string target = expression(assign.target);
+      std::string text = statement_start(target) + " " + assign.op + "= " + expression(assign.value) + ";";
+      if ((assign.op == "*" || assign.op == "%") && is_int(assign.target) &&
+          shared::is_simple_expression(assign.target)) {
+        // A whole number that a product or remainder leaves at a negative zero (see
+        // expressions.cpp) becomes a plain zero.
+        text += " " + statement_start(target) + " += 0;";
+      }
+      out.line(level, text);
       return;
     }
     case NodeKind::ExprStmt:
