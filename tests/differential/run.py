@@ -38,7 +38,7 @@ GROUPS = {
 # A family joins this list once the faults it exercises are fixed.
 GROUPS["passing"] = GROUPS["ordinary"] + [
     "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names", "field_init",
-    "field_forward", "reserved_classes", "eval_order", "long_chain"]
+    "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
 
 
 def parse_seeds(text):
