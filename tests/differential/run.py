@@ -86,6 +86,8 @@ def run_target(tavro, path, target, timeout):
     except subprocess.TimeoutExpired as exc:
         out = exc.stdout.decode() if isinstance(exc.stdout, bytes) else (exc.stdout or "")
         return None, out, "timed out after %s seconds" % timeout
+    except OSError as exc:
+        return None, "", "could not start %s: %s" % (tavro, exc)
 
 
 def check(args, workdir, seed, families):
