@@ -1,5 +1,7 @@
 #include "cli/imports.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -39,6 +41,15 @@ struct Frame {
   std::optional<std::string> file;
   bool on_stack = false;  // this frame's file was pushed on loading_stack
 };
+
+// Gives the nodes of a newly read file the file's number in the build.
+void number_nodes(ast::Program* program, const std::string& key, ImportExpansionState& state) {
+  if (state.files.empty()) state.files.emplace_back();
+  // Beyond the field's range the last number is shared (over 65,000 files in one build).
+  const auto number = static_cast<std::uint16_t>(std::min<std::size_t>(state.files.size(), UINT16_MAX));
+  state.files.push_back(key);
+  ast::walk(program, [number](ast::Node* node) { node->file = number; });
+}
 
 std::string cycle_text(const std::vector<std::string>& stack, const std::string& key) {
   std::string text;
@@ -115,7 +126,8 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
         throw ImportFileError(e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")",
                               import->line.value_or(0), import->column.value_or(0));
       }
-      const ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
+      ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
+      number_nodes(imported, key, state);
       // `frame` may move when the stack grows; it is not used after this point.
       frames.push_back(Frame{imported->statements, 0, key, true});
     }
@@ -139,9 +151,11 @@ ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::s
 ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
                                ast::Arena& arena, ImportExpansionState& state) {
   std::optional<std::string> current_file;
+  if (state.files.empty()) state.files.emplace_back();
   if (source_path && !source_path->empty()) {
     current_file = source_path;
     const std::string key = canonical_text(fs::path(*source_path));
+    state.files.front() = key;
     state.loading_stack.push_back(key);
     state.loading_keys.insert(key);
     state.loaded_modules.insert(key);

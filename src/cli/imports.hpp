@@ -19,6 +19,10 @@ struct ImportExpansionState {
   // Asked first for each imported file (by key): the text of an editor's open buffer, or nothing
   // to read the file from disk. Unset: always from disk.
   std::function<std::optional<std::string>(const std::string& key)> open_text;
+  // The files of the build by number, which every node read from them carries (ast::Node::file):
+  // 0 is the main file (its key, or "" for text without a file), then each imported file in the
+  // order it is read.
+  std::vector<std::string> files;
 };
 
 // The absolute, canonical path that the import text `module_path` names: ".tavro" is added to a

@@ -12,6 +12,20 @@ namespace tavro::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The text of a file of the build, for the ends of its diagnostics; empty when it cannot be read.
+std::string read_text(const std::string& key, const OpenFileReader& open_files) {
+  try {
+    std::optional<std::string> open = open_files ? open_files(key) : std::nullopt;
+    return open ? std::move(*open) : read_source(key);
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
 std::string canonical_file_key(const std::string& path) {
   // The same rule as import expansion's keys, so that an open document and the file an import
   // names meet under one key.
@@ -24,7 +38,7 @@ std::string canonical_file_key(const std::string& path) {
 }
 
 ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
-                           const OpenFileReader& open_files) {
+                           const OpenFileReader& open_files, bool keep_order) {
   ProgramCheck check;
   const bool has_path = path && !path->empty();
   if (has_path) {
@@ -38,6 +52,7 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
   };
   try {
     check.main = frontend::parse_source_with_diagnostics(text, *check.arena);
+    if (keep_order) ast::walk(check.main, [&](ast::Node* node) { check.main_order.push_back(node); });
   } catch (...) {
     check.failure = std::current_exception();
     check.failure_text = std::string(text);
@@ -46,16 +61,13 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
   ast::Program* expanded = nullptr;
   try {
     expanded = _resolve_imports(*check.main, has_path ? path : std::nullopt, *check.arena, state);
+    check.files = state.files;
   } catch (...) {
+    check.files = state.files;
     check.failure = std::current_exception();
     if (!state.loading_stack.empty() && state.loading_stack.back() != check.main_file) {
       check.failure_file = state.loading_stack.back();
-      try {
-        std::optional<std::string> open = open_files ? open_files(check.failure_file) : std::nullopt;
-        check.failure_text = open ? std::move(*open) : read_source(check.failure_file);
-      } catch (...) {
-        // A file that cannot be read gives diagnostics without ends.
-      }
+      check.failure_text = read_text(check.failure_file, open_files);
     } else {
       check.failure_text = std::string(text);
     }
@@ -63,7 +75,17 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
   }
   check.program = expanded;
   try {
-    semantics::analyze_program(*expanded, *check.arena);
+    semantics::analyze_program(*expanded, *check.arena, check.facts);
+  } catch (const semantics::TavroSemanticError& e) {
+    check.failure = std::current_exception();
+    // The analyzer names the file of the node it stopped at.
+    const std::size_t file = e.file();
+    if (file > 0 && file < check.files.size()) {
+      check.failure_file = check.files[file];
+      check.failure_text = read_text(check.failure_file, open_files);
+    } else {
+      check.failure_text = std::string(text);
+    }
   } catch (...) {
     check.failure = std::current_exception();
     check.failure_text = std::string(text);

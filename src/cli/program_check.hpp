@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
+#include "semantics/facts.hpp"
 
 namespace tavro::cli {
 
@@ -28,6 +29,15 @@ struct ProgramCheck {
   // The canonical path of every file the check looked for, read or not (the main file first, when
   // it has a path): a change to any of them can change the outcome.
   std::vector<std::string> dependencies;
+  // What the analyzer found out, up to its first error.
+  semantics::Facts facts;
+  // The files of the build by number (ast::Node::file): the main file's canonical path (empty
+  // without one), then each imported file's.
+  std::vector<std::string> files;
+  // With `keep_order`: the main file's nodes in the order of ast::walk, taken before the analysis
+  // (which rewrites some calls), so that a node of another parse of the same text (or of the text
+  // with one name changed) finds its counterpart here by its index.
+  std::vector<ast::Node*> main_order;
   // The first failure, or null.
   std::exception_ptr failure;
   // The canonical path of the file the failure is positioned in; empty for the main file.
@@ -43,7 +53,7 @@ struct ProgramCheck {
 // from the working directory). Files named by imports come from `open_files` when it has them,
 // else from disk. Never throws for a failure of the program: it is recorded in the result.
 ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
-                           const OpenFileReader& open_files = {});
+                           const OpenFileReader& open_files = {}, bool keep_order = false);
 
 // The canonical form of a path, as import expansion keys files: absolute, symbolic links followed
 // as far as the path exists, the rest resolved lexically.

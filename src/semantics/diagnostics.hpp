@@ -11,7 +11,7 @@ namespace tavro::semantics {
 
 [[noreturn]] inline void error(std::string message, const ast::Node* node = nullptr) {
   if (node == nullptr) throw TavroSemanticError(std::move(message));
-  throw TavroSemanticError(std::move(message), node->line, node->column);
+  throw TavroSemanticError(std::move(message), node->line, node->column, node->file);
 }
 
 // Names and types are quoted the same way in every message.

@@ -43,6 +43,11 @@ TEST(MessageFormat, EachDiagnosticIsOneJsonLineInTheFileItIsIn) {
        {{"main.tavro", "import \"lib/util\";\nprint(1);\n"}, {"lib/util.tavro", "func f() {\n  return 1 +;\n}\n"}},
        R"j({"file":"{dir}/lib/util.tavro","line":2,"column":13,"end_line":2,"end_column":14,"severity":"error","kind":"syntax","message":"Unexpected token ';'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE"}
 )j"},
+      {"a type error inside an imported file",
+       {{"main.tavro", "import \"lib/util\";\nprint(f(1));\n"},
+        {"lib/util.tavro", "func f(a: int): int {\n  return a + \"x\";\n}\n"}},
+       R"j({"file":"{dir}/lib/util.tavro","line":2,"column":10,"end_line":2,"end_column":11,"severity":"error","kind":"semantic","message":"Incompatible return type: expected int but got string"}
+)j"},
       {"an import cycle, at the import that closes it",
        {{"main.tavro", "import \"a\";\n"}, {"a.tavro", "\n  import \"main\";\n"}},
        R"j({"file":"{dir}/a.tavro","line":2,"column":10,"end_line":2,"end_column":16,"severity":"error","kind":"semantic","message":"Import cycle detected: {dir}/main.tavro -> {dir}/a.tavro -> {dir}/main.tavro"}

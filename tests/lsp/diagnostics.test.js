@@ -99,3 +99,21 @@ test('an error inside an imported file is published on that file, from its open 
     program.remove();
   }
 });
+
+test('a semantic error inside an imported file is published on that file', async () => {
+  const lib = 'func area(side: int): int {\n  return "x" + side;\n}\n';
+  const program = writeProgram({ 'main.tavro': 'import "lib";\nprint(area(2));\n', 'lib.tavro': lib });
+  const session = await startSession();
+  try {
+    await session.open(program.uri('main.tavro'), program.text('main.tavro'));
+    const [error] = await session.diagnosticsOf(program.uri('lib.tavro'), (d) => d.length > 0);
+    const [cli] = commandLineDiagnostics(program.path('main.tavro'));
+    assert.strictEqual(cli.file, program.path('lib.tavro'));
+    assert.strictEqual(error.message, cli.message);
+    assert.deepStrictEqual(error.range.start, { line: cli.line - 1, character: cli.column - 1 });
+    assert.deepStrictEqual(await session.diagnosticsOf(program.uri('main.tavro')), []);
+  } finally {
+    await session.stop();
+    program.remove();
+  }
+});

@@ -336,7 +336,7 @@ void Server::check_now(Document& document) {
     return open ? std::optional<std::string>(open->text) : std::nullopt;
   };
   document.check.reset();
-  document.check = check_program(document.text, document.path, open_files);
+  document.check = check_program(document.text, document.path, open_files, true);
   document.checked_version = document.version;
   publish_check(document);
 }
