@@ -1,8 +1,7 @@
 #include "cli/json_diagnostics.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
@@ -31,7 +30,8 @@ int status_of(const std::exception_ptr& error) {
 }
 
 void print_line(const nlohmann::ordered_json& object) {
-  const std::string line = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string line =
+      object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -59,7 +59,8 @@ void report(const std::string& input, const std::exception_ptr& error) {
   for (const LocatedDiagnostic& diagnostic : located_diagnostics(located, text)) {
     nlohmann::ordered_json object;
     object["file"] = file;
-    object["line"] = diagnostic.line ? nlohmann::ordered_json(*diagnostic.line) : nlohmann::ordered_json(nullptr);
+    object["line"] =
+        diagnostic.line ? nlohmann::ordered_json(*diagnostic.line) : nlohmann::ordered_json(nullptr);
     object["column"] =
         diagnostic.column ? nlohmann::ordered_json(*diagnostic.column) : nlohmann::ordered_json(nullptr);
     if (diagnostic.end_line && diagnostic.end_column) {
@@ -87,8 +88,10 @@ int run_reporting_json(const std::string& input, const std::function<void()>& ac
     try {
       report(input, error);
     } catch (...) {
-      std::fputs("{\"severity\":\"error\",\"kind\":\"internal\",\"message\":\"the failure could not be reported\"}\n",
-                 stderr);
+      std::fputs(
+          "{\"severity\":\"error\",\"kind\":\"internal\",\"message\":\"the failure could not be "
+          "reported\"}\n",
+          stderr);
     }
     std::fflush(stderr);
     return status_of(error);

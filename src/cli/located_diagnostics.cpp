@@ -14,8 +14,8 @@ bool is_word_byte(char c) {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-LocatedDiagnostic make(std::string kind, std::optional<int> line, std::optional<int> column, std::string message,
-                       std::optional<std::string_view> text) {
+LocatedDiagnostic make(std::string kind, std::optional<int> line, std::optional<int> column,
+                       std::string message, std::optional<std::string_view> text) {
   LocatedDiagnostic diagnostic{std::move(kind), line, column, std::nullopt, std::nullopt, std::move(message)};
   if (text && line && column) {
     const auto [end_line, end_column] = token_end(*text, *line, *column);
@@ -50,7 +50,8 @@ std::pair<int, int> token_end(std::string_view text, int line, int column) {
       }
     } else if (first == '"' || first == '\'') {
       std::size_t scan = end + 1;
-      while (scan < text.size() && text[scan] != '\n' && text[scan] != first) scan += text[scan] == '\\' ? 2 : 1;
+      while (scan < text.size() && text[scan] != '\n' && text[scan] != first)
+        scan += text[scan] == '\\' ? 2 : 1;
       end = scan < text.size() && text[scan] == first ? scan + 1 : end + 1;
     } else {
       ++end;
@@ -71,7 +72,8 @@ std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& fai
   try {
     std::rethrow_exception(failure);
   } catch (const frontend::TavroSyntaxErrors& e) {
-    for (const auto& issue : e.issues()) result.push_back(make("syntax", issue.line, issue.column, issue.message, text));
+    for (const auto& issue : e.issues())
+      result.push_back(make("syntax", issue.line, issue.column, issue.message, text));
   } catch (const semantics::TavroSemanticError& e) {
     result.push_back(make("semantic", e.line(), e.column(), e.message(), text));
   } catch (const ImportFileError& e) {

@@ -11,7 +11,7 @@
 namespace tavro::cli {
 
 struct LocatedDiagnostic {
-  std::string kind;  // "syntax", "semantic", "file", "argument", "runtime" or "internal"
+  std::string kind;           // "syntax", "semantic", "file", "argument", "runtime" or "internal"
   std::optional<int> line;    // from 1
   std::optional<int> column;  // from 1, in code points
   // Just after the token at line and column (same counting), where the text is known.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 
 #include "cli/arguments.hpp"
@@ -40,7 +39,8 @@ TEST(MessageFormat, EachDiagnosticIsOneJsonLineInTheFileItIsIn) {
        R"j({"file":"{main}","line":1,"column":19,"end_line":1,"end_column":24,"severity":"error","kind":"semantic","message":"Cannot initialize 'count' of type int with string"}
 )j"},
       {"a syntax error inside an imported file",
-       {{"main.tavro", "import \"lib/util\";\nprint(1);\n"}, {"lib/util.tavro", "func f() {\n  return 1 +;\n}\n"}},
+       {{"main.tavro", "import \"lib/util\";\nprint(1);\n"},
+        {"lib/util.tavro", "func f() {\n  return 1 +;\n}\n"}},
        R"j({"file":"{dir}/lib/util.tavro","line":2,"column":13,"end_line":2,"end_column":14,"severity":"error","kind":"syntax","message":"Unexpected token ';'. Expected one of: BANG, FALSE, LBRACE, LPAR, LSQB, MINUS, NAME, NOT, NULL, NUMBER, STRING, THIS, TRUE"}
 )j"},
       {"a type error inside an imported file",
@@ -62,8 +62,10 @@ TEST(MessageFormat, EachDiagnosticIsOneJsonLineInTheFileItIsIn) {
     std::filesystem::remove_all(dir.path());
     for (const auto& [name, text] : c.files) dir.write(name, text);
     std::string expected = c.expected;
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{main}", main}, {"{dir}", dir.path()}}) {
-      for (std::size_t at = expected.find(key); at != std::string::npos; at = expected.find(key, at + value.size())) {
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"{main}", main}, {"{dir}", dir.path()}}) {
+      for (std::size_t at = expected.find(key); at != std::string::npos;
+           at = expected.find(key, at + value.size())) {
         expected.replace(at, key.size(), value);
       }
     }
@@ -94,7 +96,9 @@ TEST(MessageFormat, OtherFailuresKeepTheirStatusesAndSuccessPrintsNothing) {
   EXPECT_EQ(fine.out, fine_plain.out);
 
   // A program that fails when run under node keeps the child's status.
-  const auto failing = dir.write("fails.tavro", "let xs: list<int> = [];\nprint(xs[3] + 1);\nlet d: dict<string, int> = {};\nprint(d[\"k\"]);\n");
+  const auto failing = dir.write(
+      "fails.tavro",
+      "let xs: list<int> = [];\nprint(xs[3] + 1);\nlet d: dict<string, int> = {};\nprint(d[\"k\"]);\n");
   const auto plain_run = run_tavro({"run", failing.string(), "--target", "js"});
   const auto json_run = run_tavro({"run", failing.string(), "--target", "js", "--message-format", "json"});
   EXPECT_EQ(json_run.status, plain_run.status);
@@ -109,7 +113,8 @@ TEST(MessageFormat, OtherFailuresKeepTheirStatusesAndSuccessPrintsNothing) {
 }
 
 TEST(MessageFormat, TheOtherOptionsKeepTheirShortestPrefixes) {
-  const auto outcome = cli::parse_arguments({"compile", "a.tavro", "--o", "x.py", "--sh", "--sa", "--d", "--t", "js", "--m", "json"}, "tavro");
+  const auto outcome = cli::parse_arguments(
+      {"compile", "a.tavro", "--o", "x.py", "--sh", "--sa", "--d", "--t", "js", "--m", "json"}, "tavro");
   ASSERT_EQ(outcome.kind, cli::ArgumentOutcome::Kind::kParsed) << outcome.text;
   EXPECT_EQ(outcome.arguments.out, "x.py");
   EXPECT_TRUE(outcome.arguments.show_python);

@@ -20,7 +20,7 @@ struct Document {
   std::optional<std::string> path;  // for `file:` URIs
   std::string key;                  // the canonical path; empty without a path
   int version = 0;
-  std::string text;                 // decoded: LF line ends
+  std::string text;  // decoded: LF line ends
   std::unique_ptr<TextPositions> positions;
   // The latest check and the version it saw; `due` is set while a check is wanted.
   std::optional<ProgramCheck> check;

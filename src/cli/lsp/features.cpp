@@ -2,7 +2,6 @@
 
 #include <array>
 #include <set>
-#include <unordered_set>
 
 #include "cli/lsp/symbols.hpp"
 #include "cli/lsp/uris.hpp"
@@ -26,10 +25,10 @@ constexpr std::string_view kMarker = "__tavro_cursor_marker__";
 
 // The reserved words (the built-in type names are ordinary names).
 constexpr std::array<std::string_view, 32> kKeywords = {
-    "and",  "break", "case",    "catch", "class",   "const", "constructor", "continue",
-    "default", "dict", "do",    "else",  "extends", "false", "finally",     "for",
-    "func", "if",    "import",  "in",    "let",     "list",  "not",         "null",
-    "or",   "print", "return",  "switch", "this",   "true",  "try",         "while"};
+    "and",     "break", "case",   "catch",  "class",   "const", "constructor", "continue",
+    "default", "dict",  "do",     "else",   "extends", "false", "finally",     "for",
+    "func",    "if",    "import", "in",     "let",     "list",  "not",         "null",
+    "or",      "print", "return", "switch", "this",    "true",  "try",         "while"};
 
 bool is_word_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -69,31 +68,37 @@ bool params_hold(const std::vector<ast::Param>& params, Marked& marked) {
   return false;
 }
 
+// Whether the node holds the marker in one of the fields that name something.
+bool holds_marker(ast::Node* node, Marked& marked) {
+  if (const auto* var = node->as<ast::Var>()) return var->name == kMarker;
+  if (const auto* access = node->as<ast::MemberAccess>()) return access->member == kMarker;
+  if (const auto* decl = node->as<ast::VarDecl>()) return decl->name == kMarker;
+  if (const auto* func = node->as<ast::FuncDecl>())
+    return func->name == kMarker || params_hold(func->params, marked);
+  if (const auto* method = node->as<ast::MethodDecl>()) {
+    return method->name == kMarker || params_hold(method->params, marked);
+  }
+  if (const auto* ctor = node->as<ast::ConstructorDecl>()) return params_hold(ctor->params, marked);
+  if (const auto* cls = node->as<ast::ClassDecl>()) {
+    marked.base_class = cls->base_class == kMarker;
+    return cls->name == kMarker || marked.base_class;
+  }
+  if (const auto* field = node->as<ast::FieldDecl>()) return field->name == kMarker;
+  if (const auto* loop = node->as<ast::ForInStmt>()) return loop->var_name == kMarker;
+  if (const auto* type = node->as<ast::TypeRef>()) return type->name == kMarker;
+  return false;
+}
+
 std::optional<Marked> find_marker(ast::Program* program) {
   std::optional<Marked> found;
   std::size_t index = 0;
   ast::walk(program, [&](ast::Node* node) {
     const std::size_t here = index++;
-    if (found) return;
     Marked marked;
-    bool hit = false;
-    if (auto* var = node->as<ast::Var>()) hit = var->name == kMarker;
-    else if (auto* access = node->as<ast::MemberAccess>()) hit = access->member == kMarker;
-    else if (auto* decl = node->as<ast::VarDecl>()) hit = decl->name == kMarker;
-    else if (auto* func = node->as<ast::FuncDecl>()) hit = func->name == kMarker || params_hold(func->params, marked);
-    else if (auto* method = node->as<ast::MethodDecl>()) hit = method->name == kMarker || params_hold(method->params, marked);
-    else if (auto* ctor = node->as<ast::ConstructorDecl>()) hit = params_hold(ctor->params, marked);
-    else if (auto* cls = node->as<ast::ClassDecl>()) {
-      hit = cls->name == kMarker;
-      if (!hit && cls->base_class == kMarker) hit = marked.base_class = true;
-    } else if (auto* field = node->as<ast::FieldDecl>()) hit = field->name == kMarker;
-    else if (auto* loop = node->as<ast::ForInStmt>()) hit = loop->var_name == kMarker;
-    else if (auto* type = node->as<ast::TypeRef>()) hit = type->name == kMarker;
-    if (hit) {
-      marked.index = here;
-      marked.node = node;
-      found = marked;
-    }
+    if (found || !holds_marker(node, marked)) return;
+    marked.index = here;
+    marked.node = node;
+    found = marked;
   });
   return found;
 }
@@ -109,7 +114,8 @@ struct Place {
 };
 
 std::optional<Place> place_at(Document& document, LspPosition position) {
-  if (!document.check || document.check->main == nullptr || document.check->main_order.empty()) return std::nullopt;
+  if (!document.check || document.check->main == nullptr || document.check->main_order.empty())
+    return std::nullopt;
   const std::optional<std::size_t> offset = document.positions->offset_of(position);
   if (!offset) return std::nullopt;
   const std::optional<Word> word = word_at(document.text, *offset);
@@ -135,20 +141,23 @@ std::optional<Place> place_at(Document& document, LspPosition position) {
   if (node->kind != marked->node->kind && !(is_this && node->is<ast::ThisRef>())) return std::nullopt;
   Place place{&*document.check, node, nullptr, marked->param, marked->base_class, *word};
   // The walk visits a call and then, at once, its callee.
-  if (marked->index > 0 && order[marked->index - 1]->is<ast::FuncCall>()) place.call = order[marked->index - 1];
+  if (marked->index > 0 && order[marked->index - 1]->is<ast::FuncCall>())
+    place.call = order[marked->index - 1];
   return place;
 }
 
 const ast::ClassDecl* find_class(const ProgramCheck& check, std::string_view name) {
   if (check.program == nullptr) return nullptr;
   for (const ast::Node* statement : check.program->statements) {
-    if (const auto* cls = statement ? statement->as<ast::ClassDecl>() : nullptr; cls && cls->name == name) return cls;
+    if (const auto* cls = statement ? statement->as<ast::ClassDecl>() : nullptr; cls && cls->name == name)
+      return cls;
   }
   return nullptr;
 }
 
 // The field or method `member` of class `name` or of the nearest ancestor that declares it.
-std::optional<Fact> class_member(const ProgramCheck& check, const std::string& name, const std::string& member) {
+std::optional<Fact> class_member(const ProgramCheck& check, const std::string& name,
+                                 const std::string& member) {
   std::set<const ast::ClassDecl*> visited;
   for (const ast::ClassDecl* cls = find_class(check, name); cls != nullptr && visited.insert(cls).second;
        cls = cls->base_class ? find_class(check, *cls->base_class) : nullptr) {
@@ -222,7 +231,8 @@ std::string hover_text(const Place& place) {
   switch (node->kind) {
     case ast::NodeKind::VarDecl: {
       const auto* decl = node->as<ast::VarDecl>();
-      const std::string type = decl->type_ref ? written_type(decl->type_ref) : type_text(facts.type_of(decl->value));
+      const std::string type =
+          decl->type_ref ? written_type(decl->type_ref) : type_text(facts.type_of(decl->value));
       return std::string(decl->is_const ? "const " : "") + name + ": " + type;
     }
     case ast::NodeKind::FieldDecl:
@@ -262,13 +272,17 @@ std::string hover_text(const Place& place) {
     case Resolution::builtin_function:
       return "(built-in) " + name + "(...)" + (call_type ? ": " + call_type->display() : std::string());
     case Resolution::builtin_method: {
-      const ast::Node* receiver = node->is<ast::MemberAccess>() ? node->as<ast::MemberAccess>()->obj : nullptr;
+      const ast::Node* receiver =
+          node->is<ast::MemberAccess>() ? node->as<ast::MemberAccess>()->obj : nullptr;
       const std::string owner = receiver ? type_text(facts.type_of(receiver)) + "." : std::string();
-      return "(built-in method) " + owner + name + "(...)" + (call_type ? ": " + call_type->display() : std::string());
+      return "(built-in method) " + owner + name + "(...)" +
+             (call_type ? ": " + call_type->display() : std::string());
     }
     case Resolution::field: {
       const auto* field = fact->declaration ? fact->declaration->as<ast::FieldDecl>() : nullptr;
-      const std::string type = fact->type ? fact->type->display() : field ? written_type(field->type_ref) : "any";
+      const std::string type = fact->type ? fact->type->display()
+                               : field    ? written_type(field->type_ref)
+                                          : "any";
       return "(field) " + (fact->owner ? fact->owner->name + "." : std::string()) + name + ": " + type;
     }
     case Resolution::variable:
@@ -300,8 +314,8 @@ std::optional<FileText> file_text(const ProgramCheck& check, std::uint16_t file,
 
 // The range of `name` where a declaration stands: at the node's position, or for a parameter the
 // first appearance of the name as a whole word after it.
-Json location_of(const ProgramCheck& check, const ast::Node* declaration, std::string_view name, bool parameter,
-                 Document& document, DocumentStore& documents) {
+Json location_of(const ProgramCheck& check, const ast::Node* declaration, std::string_view name,
+                 bool parameter, Document& document, DocumentStore& documents) {
   if (declaration == nullptr || !declaration->has_position()) return nullptr;
   const std::optional<FileText> file = file_text(check, declaration->file, document, documents);
   if (!file) return nullptr;
@@ -309,7 +323,8 @@ Json location_of(const ProgramCheck& check, const ast::Node* declaration, std::s
   std::size_t start = positions.offset_of_tool(*declaration->line, *declaration->column);
   if (parameter) {
     const std::string_view text = file->text;
-    for (std::size_t at = text.find(name, start); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    for (std::size_t at = text.find(name, start); at != std::string_view::npos;
+         at = text.find(name, at + 1)) {
       const bool whole = (at == 0 || !is_word_byte(text[at - 1])) &&
                          (at + name.size() >= text.size() || !is_word_byte(text[at + name.size()]));
       if (whole && at > start) {
@@ -319,7 +334,8 @@ Json location_of(const ProgramCheck& check, const ast::Node* declaration, std::s
     }
   }
   const std::size_t end = std::min(file->text.size(), start + name.size());
-  return Json{{"uri", file->uri}, {"range", range_json(positions.position_of(start), positions.position_of(end))}};
+  return Json{{"uri", file->uri},
+              {"range", range_json(positions.position_of(start), positions.position_of(end))}};
 }
 
 std::string declared_name(const ast::Node* node) {
@@ -360,9 +376,10 @@ void add_class_members(const ProgramCheck& check, const ast::ClassDecl* cls, Jso
     }
     for (const ast::MethodDecl* method : cls->methods) {
       if (!seen.insert(method->name).second) continue;
-      items.push_back(Json{{"label", method->name},
-                           {"kind", 2},
-                           {"detail", written_signature(method->params, method->return_type) + " (" + cls->name + ")"}});
+      items.push_back(
+          Json{{"label", method->name},
+               {"kind", 2},
+               {"detail", written_signature(method->params, method->return_type) + " (" + cls->name + ")"}});
     }
   }
 }
@@ -370,7 +387,8 @@ void add_class_members(const ProgramCheck& check, const ast::ClassDecl* cls, Jso
 void add_builtin_members(std::uint8_t receiver, const std::string& type, Json& items) {
   for (const semantics::Builtin& row : semantics::builtins()) {
     if (row.is_function() || (row.receivers & receiver) == 0) continue;
-    items.push_back(Json{{"label", std::string(row.name)}, {"kind", 2}, {"detail", "built-in method of " + type}});
+    items.push_back(
+        Json{{"label", std::string(row.name)}, {"kind", 2}, {"detail", "built-in method of " + type}});
   }
 }
 
@@ -434,7 +452,8 @@ Json completion(Document& document, LspPosition position, DocumentStore& documen
     if (check.main == nullptr) continue;
     const ast::MemberAccess* access = nullptr;
     ast::walk(check.main, [&](ast::Node* node) {
-      if (auto* candidate = node->as<ast::MemberAccess>(); candidate && candidate->member == kMarker) access = candidate;
+      if (auto* candidate = node->as<ast::MemberAccess>(); candidate && candidate->member == kMarker)
+        access = candidate;
     });
     if (access == nullptr) return items;
     const semantics::TypeInfo* type = check.facts.type_of(access->obj);

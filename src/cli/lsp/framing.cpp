@@ -22,7 +22,8 @@ bool header_value(std::string_view line, std::string_view name, std::string_view
   }
   value = line.substr(colon + 1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.remove_suffix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+    value.remove_suffix(1);
   return true;
 }
 
@@ -143,7 +144,8 @@ MessageReader::Status MessageReader::next(std::string& body, int timeout_ms) {
     if (closed_) return Status::kClosed;
     int wait = -1;
     if (timeout_ms >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     if (!fill(wait)) return Status::kTimeout;
@@ -151,7 +153,8 @@ MessageReader::Status MessageReader::next(std::string& body, int timeout_ms) {
 }
 
 bool write_message(int fd, std::string_view body) {
-  const std::string framed = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+  const std::string framed =
+      "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
   std::size_t done = 0;
   while (done < framed.size()) {
     const ssize_t put = ::write(fd, framed.data() + done, framed.size() - done);

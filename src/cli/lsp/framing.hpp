@@ -34,8 +34,8 @@ class MessageReader {
   int fd_;
   std::size_t max_body_;
   std::string buffer_;
-  std::size_t start_ = 0;      // where unread bytes begin in buffer_
-  std::size_t skipping_ = 0;   // bytes of an oversized message still to drop
+  std::size_t start_ = 0;     // where unread bytes begin in buffer_
+  std::size_t skipping_ = 0;  // bytes of an oversized message still to drop
   bool closed_ = false;
 };
 

@@ -5,7 +5,8 @@
 namespace tavro::cli::lsp {
 
 const Json& member(const Json& value, const char* name) {
-  if (!value.is_object()) throw RpcError(kInvalidParams, std::string("expected an object holding '") + name + "'");
+  if (!value.is_object())
+    throw RpcError(kInvalidParams, std::string("expected an object holding '") + name + "'");
   const auto found = value.find(name);
   if (found == value.end()) throw RpcError(kInvalidParams, std::string("missing '") + name + "'");
   return *found;
@@ -19,7 +20,8 @@ std::string string_member(const Json& value, const char* name) {
 
 int int_member(const Json& value, const char* name) {
   const Json& found = member(value, name);
-  if (!found.is_number_integer()) throw RpcError(kInvalidParams, std::string("'") + name + "' must be an integer");
+  if (!found.is_number_integer())
+    throw RpcError(kInvalidParams, std::string("'") + name + "' must be an integer");
   const auto number = found.get<std::int64_t>();
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
     throw RpcError(kInvalidParams, std::string("'") + name + "' is out of range");
@@ -34,7 +36,9 @@ LspPosition position_member(const Json& params) {
   return LspPosition{int_member(position, "line"), int_member(position, "character")};
 }
 
-Json to_json(LspPosition position) { return Json{{"line", position.line}, {"character", position.character}}; }
+Json to_json(LspPosition position) {
+  return Json{{"line", position.line}, {"character", position.character}};
+}
 
 Json range_json(LspPosition start, LspPosition end) {
   return Json{{"start", to_json(start)}, {"end", to_json(end)}};

@@ -1,5 +1,6 @@
 #include "cli/lsp/server.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <set>
@@ -34,7 +35,9 @@ class Server {
   Json answer(const std::string& method, const Json& params);
 
   void send(const Json& message);
-  void reply(const Json& id, Json result) { send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}); }
+  void reply(const Json& id, Json result) {
+    send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+  }
   void reply_error(const Json& id, int code, const std::string& message) {
     send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", Json{{"code", code}, {"message", message}}}});
   }
@@ -261,10 +264,11 @@ void Server::did_change(const Json& params) {
     const TextPositions positions(text);
     const Json& start = member(*range, "start");
     const Json& end = member(*range, "end");
-    std::size_t from = positions.offset_of(LspPosition{int_member(start, "line"), int_member(start, "character")})
-                           .value_or(text.size());
-    std::size_t to =
-        positions.offset_of(LspPosition{int_member(end, "line"), int_member(end, "character")}).value_or(text.size());
+    std::size_t from =
+        positions.offset_of(LspPosition{int_member(start, "line"), int_member(start, "character")})
+            .value_or(text.size());
+    std::size_t to = positions.offset_of(LspPosition{int_member(end, "line"), int_member(end, "character")})
+                         .value_or(text.size());
     if (to < from) std::swap(from, to);
     text.replace(from, to - from, replacement);
   }
@@ -302,7 +306,8 @@ void Server::schedule_dependents(const std::string& key, int delay_ms) {
   for (auto& [uri, other] : documents_.all()) {
     if (other->key == key || !other->check) continue;
     const auto& dependencies = other->check->dependencies;
-    if (std::find(dependencies.begin(), dependencies.end(), key) != dependencies.end()) schedule(*other, delay_ms);
+    if (std::find(dependencies.begin(), dependencies.end(), key) != dependencies.end())
+      schedule(*other, delay_ms);
   }
 }
 
@@ -360,7 +365,8 @@ void Server::publish_check(Document& document) {
       LspPosition end;
       if (diagnostic.line && diagnostic.column) {
         start = positions->from_tool(*diagnostic.line, *diagnostic.column);
-        end = diagnostic.end_line ? positions->from_tool(*diagnostic.end_line, *diagnostic.end_column) : start;
+        end =
+            diagnostic.end_line ? positions->from_tool(*diagnostic.end_line, *diagnostic.end_column) : start;
       }
       list.push_back(Json{{"range", range_json(start, end)},
                           {"severity", 1},
@@ -396,7 +402,8 @@ void Server::publish(const std::string& uri) {
   last_published_[uri] = text;
   Json params{{"uri", uri}, {"diagnostics", std::move(diagnostics)}};
   if (const Document* open = documents_.find(uri)) params["version"] = open->version;
-  send(Json{{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
+  send(
+      Json{{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
 }
 
 Document* Server::current(const Json& params) {

@@ -47,7 +47,8 @@ std::optional<Declaration> declaration_of(const ast::Node* node, bool member) {
     return Declaration{node, var->name, var->is_const ? kConstant : kVariable, written_type(var->type_ref)};
   }
   if (const auto* field = node->as<ast::FieldDecl>(); field && member) {
-    return Declaration{node, field->name, field->is_const ? kConstant : kField, written_type(field->type_ref)};
+    return Declaration{node, field->name, field->is_const ? kConstant : kField,
+                       written_type(field->type_ref)};
   }
   if (const auto* method = node->as<ast::MethodDecl>(); method && member) {
     return Declaration{node, method->name, kMethod, written_signature(method->params, method->return_type)};
@@ -84,9 +85,10 @@ Json symbol_json(const Declaration& declaration, const Span& span, const TextPos
 Json sibling_symbols(std::vector<const ast::Node*> siblings, std::size_t limit, bool members,
                      const TextPositions& positions) {
   const std::string_view text = positions.text();
-  siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                [](const ast::Node* node) { return node == nullptr || !node->has_position(); }),
-                 siblings.end());
+  siblings.erase(
+      std::remove_if(siblings.begin(), siblings.end(),
+                     [](const ast::Node* node) { return node == nullptr || !node->has_position(); }),
+      siblings.end());
   std::stable_sort(siblings.begin(), siblings.end(), [](const ast::Node* a, const ast::Node* b) {
     return std::pair(*a->line, *a->column) < std::pair(*b->line, *b->column);
   });
@@ -120,7 +122,8 @@ Json sibling_symbols(std::vector<const ast::Node*> siblings, std::size_t limit, 
 std::string written_type(const ast::Node* type) {
   if (type == nullptr) return "";
   if (const auto* named = type->as<ast::TypeRef>()) return named->name;
-  if (const auto* list = type->as<ast::ListTypeRef>()) return "list<" + written_type(list->element_type) + ">";
+  if (const auto* list = type->as<ast::ListTypeRef>())
+    return "list<" + written_type(list->element_type) + ">";
   if (const auto* dict = type->as<ast::DictTypeRef>()) {
     return "dict<" + written_type(dict->key_type) + ", " + written_type(dict->value_type) + ">";
   }

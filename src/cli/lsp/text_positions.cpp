@@ -46,7 +46,8 @@ std::size_t TextPositions::offset_of_tool(int line, int column) const {
   std::size_t offset = line_starts_[index];
   const std::size_t end = line_end(index);
   for (int i = 1; i < column && offset < end; ++i) {
-    offset = std::min(end, offset + static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(text_[offset]))));
+    offset = std::min(
+        end, offset + static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(text_[offset]))));
   }
   return offset;
 }
