@@ -94,6 +94,12 @@ test('an error inside an imported file is published on that file, from its open 
     const [notFound] = await session.diagnosticsOf(main, (d) => d.length > 0);
     assert.strictEqual(notFound.message, "Module not found: 'lib/circles'");
     assert.deepStrictEqual(notFound.range.start, positionOf(missing, '"lib/circles"'));
+
+    // An imported file that is not UTF-8 is reported on that file.
+    fs.writeFileSync(program.path('lib/bad.tavro'), Buffer.from([0x6c, 0x65, 0x74, 0x20, 0xff, 0x0a]));
+    await session.change(main, 'import "lib/bad";\n', 4);
+    const [undecodable] = await session.diagnosticsOf(program.uri('lib/bad.tavro'), (d) => d.length > 0);
+    assert.match(undecodable.message, /^Cannot decode '.*bad\.tavro' as UTF-8: invalid start byte 0xff/);
   } finally {
     await session.stop();
     program.remove();
