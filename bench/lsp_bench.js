@@ -2,7 +2,8 @@
 //   - the time from a change of a 10,000-line document to its published diagnostics, with the
 //     change delay set to 0 so that the figure is the server's own work (an editor waits the
 //     configured delay, 200 ms by default, on top);
-//   - the resident memory of a server holding ten such documents, each checked.
+//   - the resident memory of a server holding ten such documents, each checked;
+//   - the time a hover and a member completion near the end of such a document take.
 // Run after building (and scripts/setup-node.sh): node bench/lsp_bench.js [path/to/tavro] [changes]
 'use strict';
 
@@ -107,6 +108,28 @@ async function main() {
   console.log(`document: ${valid.split('\n').length - 1} lines, ${valid.length} bytes`);
   console.log(`change to published diagnostics: median ${median.toFixed(1)} ms, min ${times[0].toFixed(1)} ms, max ${times[times.length - 1].toFixed(1)} ms (${changes} changes)`);
   console.log(`server memory: ${(before.rss / 1024).toFixed(1)} MiB at start, ${(holding.rss / 1024).toFixed(1)} MiB resident holding ten checked documents (peak ${(residentKiB(child.pid).peak / 1024).toFixed(1)} MiB)`);
+
+  // Requests about a place near the end of the document, answered from its latest check.
+  const lines = valid.split('\n');
+  const last = lines.length - 2;
+  const timed = async (request, params) => {
+    const samples = [];
+    for (let i = 0; i < 9; i++) {
+      const start = process.hrtime.bigint();
+      const answer = await connection.sendRequest(request, params);
+      samples.push(Number(process.hrtime.bigint() - start) / 1e6);
+      if (answer === null || answer.length === 0) throw new Error('no answer to ' + request.method);
+    }
+    return samples.sort((a, b) => a - b)[4].toFixed(1);
+  };
+  const hoverMs = await timed(protocol.HoverRequest.type, { textDocument: { uri: uris[0] }, position: { line: last, character: 5 } });
+  const withDot = valid.replace(/\n$/, '\nlet probe = C0();\nprobe.\n');
+  await connection.sendNotification(protocol.DidChangeTextDocumentNotification.type, {
+    textDocument: { uri: uris[0], version: 1000 },
+    contentChanges: [{ text: withDot }],
+  });
+  const completionMs = await timed(protocol.CompletionRequest.type, { textDocument: { uri: uris[0] }, position: { line: last + 2, character: 6 } });
+  console.log(`hover: median ${hoverMs} ms; completion after a dot: median ${completionMs} ms`);
 
   await connection.sendRequest(protocol.ShutdownRequest.type);
   await connection.sendNotification(protocol.ExitNotification.type);
