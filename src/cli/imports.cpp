@@ -128,6 +128,10 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       }
       ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
       number_nodes(imported, key, state);
+      if (state.keep_texts) {
+        state.texts.resize(state.files.size() - 1);
+        state.texts.push_back(source);
+      }
       // `frame` may move when the stack grows; it is not used after this point.
       frames.push_back(Frame{imported->statements, 0, key, true});
     }

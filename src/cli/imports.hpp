@@ -23,6 +23,9 @@ struct ImportExpansionState {
   // 0 is the main file (its key, or "" for text without a file), then each imported file in the
   // order it is read.
   std::vector<std::string> files;
+  // With keep_texts, each imported file's text by number (the main file's stays empty).
+  bool keep_texts = false;
+  std::vector<std::string> texts;
 };
 
 // The absolute, canonical path that the import text `module_path` names: ".tavro" is added to a

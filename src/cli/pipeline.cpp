@@ -1,5 +1,7 @@
 #include "cli/pipeline.hpp"
 
+#include <filesystem>
+
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
 #include "cli/imports.hpp"
@@ -11,14 +13,45 @@
 
 namespace tavro::cli {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files of the build by number, named for users: the main file as typed, an imported file
+// by its way from the main file's folder.
+std::vector<ProgramSource> source_files(const ImportExpansionState& imports, std::string_view main_text,
+                                        const std::optional<std::string>& source_path) {
+  std::vector<ProgramSource> files;
+  const std::string main_name = source_path && !source_path->empty() ? *source_path : std::string("<input>");
+  files.push_back(ProgramSource{main_name, imports.files.empty() ? std::string() : imports.files[0],
+                                std::string(main_text)});
+  const fs::path typed_folder = fs::path(main_name).parent_path();
+  const fs::path main_key = imports.files.empty() ? fs::path() : fs::path(imports.files[0]);
+  for (std::size_t i = 1; i < imports.files.size(); ++i) {
+    const fs::path key(imports.files[i]);
+    std::string name = key.string();
+    if (!main_key.empty()) {
+      const fs::path relative = key.lexically_relative(main_key.parent_path());
+      if (!relative.empty()) name = (typed_folder / relative).lexically_normal().string();
+    }
+    files.push_back(
+        ProgramSource{name, key.string(), i < imports.texts.size() ? imports.texts[i] : std::string()});
+  }
+  return files;
+}
+
+}  // namespace
+
 std::string normalize_target(std::string_view target) {
   if (target == "py" || target == "python") return "python";
   if (target == "js" || target == "javascript") return "javascript";
   throw InvalidValueError("Unsupported target: " + std::string(target));
 }
 
-std::string build_code(std::string_view source_code, const std::optional<std::string>& source_path,
-                       std::string_view target) {
+namespace {
+
+std::string build(std::string_view source_code, const std::optional<std::string>& source_path,
+                  std::string_view target, LocatedProgram* located) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
   // Every tree of this build (the main file's and each imported file's) lives in this arena.
@@ -29,9 +62,11 @@ std::string build_code(std::string_view source_code, const std::optional<std::st
     parsed = frontend::parse_source_with_diagnostics(source_code, arena);
   }
   ast::Program* program = nullptr;
+  ImportExpansionState imports;
+  imports.keep_texts = located != nullptr;
   {
     Stage stage("_resolve_imports");
-    program = _resolve_imports(*parsed, source_path, arena);
+    program = _resolve_imports(*parsed, source_path, arena, imports);
   }
   semantics::Facts facts;
   {
@@ -44,8 +79,27 @@ std::string build_code(std::string_view source_code, const std::optional<std::st
     lowered = ir::lower_to_ir(*program, std::move(facts), source_path);
   }
   Stage stage("transpile (" + canonical + ")");
+  if (located != nullptr) {
+    located->files = source_files(imports, source_code, source_path);
+    return canonical == "javascript" ? codegen::javascript::transpile(lowered, located->locations)
+                                     : codegen::python::transpile(lowered, located->locations);
+  }
   if (canonical == "javascript") return codegen::javascript::transpile(lowered);
   return codegen::python::transpile(lowered);
+}
+
+}  // namespace
+
+std::string build_code(std::string_view source_code, const std::optional<std::string>& source_path,
+                       std::string_view target) {
+  return build(source_code, source_path, target, nullptr);
+}
+
+LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,
+                                  std::string_view target) {
+  LocatedProgram located;
+  located.code = build(source_code, source_path, target, &located);
+  return located;
 }
 
 std::string build_python(std::string_view source_code, const std::optional<std::string>& source_path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/located_program.hpp"
+
 namespace tavro::cli {
 
 // "py"/"python" -> "python", "js"/"javascript" -> "javascript"; else InvalidValueError.
@@ -14,6 +16,11 @@ std::string normalize_target(std::string_view target);
 std::string build_code(std::string_view source_code,
                        const std::optional<std::string>& source_path = std::nullopt,
                        std::string_view target = "python");
+
+// The same, also recording where each generated line came from (which costs a little time, so
+// plain builds do not).
+LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,
+                                  std::string_view target);
 
 std::string build_python(std::string_view source_code,
                          const std::optional<std::string>& source_path = std::nullopt);

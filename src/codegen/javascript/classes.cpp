@@ -84,6 +84,7 @@ void Generator::constructor(Emitter& out, const ClassDecl& node, int level) {
   const ClassInfo* info = found == classes_.end() ? nullptr : &found->second;
   auto field_lines = [&] {
     for (const FieldDecl* field : node.fields) {
+      const Locating here(out, field);
       out.line(level + 1, "this." + js_name(field->name) + " = " +
                               (field->value ? expression(field->value) : std::string("null")) + ";");
     }

@@ -3,6 +3,10 @@
 namespace tavro::codegen::javascript {
 
 void Emitter::line(int level, std::string_view text) {
+  if (locations_ != nullptr) {
+    if (here_ != nullptr) locations_->record(lines_, *here_);
+    ++lines_;
+  }
   if (has_lines_) text_ += '\n';
   has_lines_ = true;
   text_.append(static_cast<std::size_t>(level) * 4, ' ');
@@ -12,6 +16,10 @@ void Emitter::line(int level, std::string_view text) {
 void Emitter::rollback(const Mark& mark) {
   text_.resize(mark.size);
   has_lines_ = mark.has_lines;
+  if (locations_ != nullptr) {
+    lines_ = mark.lines;
+    locations_->truncate(lines_);
+  }
 }
 
 bool Emitter::blank_since(const Mark& mark) const {

@@ -6,14 +6,23 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/shared/locations.hpp"
+
 namespace tavro::codegen::javascript {
+
+using codegen::LocationTable;
+using codegen::positioned_node;
 
 class Emitter {
  public:
   struct Mark {
     std::size_t size = 0;
     bool has_lines = false;
+    std::uint32_t lines = 0;
   };
+
+  // With a table, each line is recorded for the node in force when it is written (see Locating).
+  explicit Emitter(LocationTable* locations = nullptr) : locations_(locations) {}
 
   // Appends one line at `level` (four spaces per level); lines are joined by single line feeds.
   void line(int level, std::string_view text);
@@ -22,7 +31,7 @@ class Emitter {
 
   // Everything written so far can be taken back to a mark, e.g. to drop a statement whose text
   // turned out to be only white space.
-  Mark mark() const { return {text_.size(), has_lines_}; }
+  Mark mark() const { return {text_.size(), has_lines_, lines_}; }
   void rollback(const Mark& mark);
   // True when everything written since `mark` is white space.
   bool blank_since(const Mark& mark) const;
@@ -30,11 +39,36 @@ class Emitter {
   bool has_lines() const { return has_lines_; }
   std::string take() { return std::move(text_); }
 
+  bool locating() const { return locations_ != nullptr; }
+  const ast::Node* here() const { return here_; }
+  void set_here(const ast::Node* node) { here_ = node; }
+
  private:
+  LocationTable* locations_ = nullptr;  // null: nothing is recorded
+  const ast::Node* here_ = nullptr;
+  std::uint32_t lines_ = 0;  // lines written, counted only with a table
   std::string text_;
   // The first line may itself be empty, so an empty text does not tell whether a line feed is
   // needed before the next line.
   bool has_lines_ = false;
+};
+
+// While it lives, the lines written are recorded for `node` (when it has a position and the
+// emitter has a table); the node in force before comes back afterwards.
+class Locating {
+ public:
+  Locating(Emitter& out, const ast::Node* node) : out_(out), outer_(out.here()) {
+    if (out_.locating()) {
+      if (const ast::Node* positioned = positioned_node(node)) out_.set_here(positioned);
+    }
+  }
+  ~Locating() { out_.set_here(outer_); }
+  Locating(const Locating&) = delete;
+  Locating& operator=(const Locating&) = delete;
+
+ private:
+  Emitter& out_;
+  const ast::Node* outer_;
 };
 
 }  // namespace tavro::codegen::javascript

@@ -85,7 +85,7 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 }  // namespace
 
 std::string Transpiler::program_text(const std::vector<Node*>& statements, const std::vector<Node*>& order,
-                                     const semantics::Facts* facts) {
+                                     const semantics::Facts* facts, LocationTable* locations) {
   std::set<std::string> saved_known = known_classes_;
   ClassTable saved_classes = classes_;
   ProgramNames saved_names = std::move(names_);
@@ -107,7 +107,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
 
   // The helpers are those the written text asks for, in a fixed order.
   std::set<std::string> needs;
-  std::string body = statements_text(order, 0, facts, needs);
+  std::string body = statements_text(order, 0, facts, needs, locations);
   std::vector<const std::vector<std::string_view>*> helpers;
   if (needs.count("input")) helpers.push_back(&input_helper_lines());
   if (needs.count("iter")) helpers.push_back(&iter_helper_lines());
@@ -120,6 +120,12 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   }
   if (!helpers.empty()) {
     text += "\n\n";
+    if (locations != nullptr) {
+      // The helpers stand above the statements' lines.
+      std::uint32_t helper_lines = 0;
+      for (char c : text) helper_lines += c == '\n' ? 1 : 0;
+      locations->shift(helper_lines);
+    }
     text += body;
   } else {
     text = std::move(body);
@@ -141,11 +147,16 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
 }
 
 std::string Transpiler::transpile(const ir::IRProgram& program) {
-  return program_text(program.statements, program.order, &program.facts);
+  return program_text(program.statements, program.order, &program.facts, nullptr);
+}
+
+std::string Transpiler::transpile(const ir::IRProgram& program, LocationTable& locations) {
+  locations = LocationTable();
+  return program_text(program.statements, program.order, &program.facts, &locations);
 }
 
 std::string Transpiler::transpile(const Program& program) {
-  return program_text(program.statements, ir::statement_order(program.statements), nullptr);
+  return program_text(program.statements, ir::statement_order(program.statements), nullptr, nullptr);
 }
 
 std::string Transpiler::transpile(const Node* node, int indent) {
@@ -161,13 +172,14 @@ std::string Transpiler::transpile(const Node* node, int indent) {
 
 std::string Transpiler::transpile(const std::vector<Node*>& statements, int indent) {
   std::set<std::string> needs;
-  return statements_text(statements, indent, nullptr, needs);
+  return statements_text(statements, indent, nullptr, needs, nullptr);
 }
 
 std::string Transpiler::statements_text(const std::vector<Node*>& statements, int indent,
-                                        const semantics::Facts* facts, std::set<std::string>& needs) {
+                                        const semantics::Facts* facts, std::set<std::string>& needs,
+                                        LocationTable* locations) {
   Generator generator(known_classes_, classes_, switch_counter_, facts, needs, names_);
-  Emitter out;
+  Emitter out(locations);
   for (const Node* stmt : statements) {
     const Emitter::Mark mark = out.mark();
     generator.statement(out, stmt, indent, nullptr);
@@ -177,6 +189,9 @@ std::string Transpiler::statements_text(const std::vector<Node*>& statements, in
 }
 
 std::string transpile(const ir::IRProgram& program) { return Transpiler().transpile(program); }
+std::string transpile(const ir::IRProgram& program, LocationTable& locations) {
+  return Transpiler().transpile(program, locations);
+}
 std::string transpile(const Program& program) { return Transpiler().transpile(program); }
 std::string transpile(const Node* node, int indent) { return Transpiler().transpile(node, indent); }
 std::string transpile(const std::vector<Node*>& statements, int indent) {

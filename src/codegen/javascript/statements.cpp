@@ -67,6 +67,7 @@ void Generator::block(Emitter& out, const std::vector<Node*>& statements, int le
 
 void Generator::statement(Emitter& out, const Node* node, int level, const std::string* update) {
   if (!node) return;
+  const Locating here(out, node);
   if (ast::is_expression(node->kind)) {
     out.line(level, statement_start(expression(node)) + ";");
     return;
@@ -162,6 +163,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       const auto& loop = *node->as<DoWhileStmt>();
       out.line(level, "do {");
       scoped_block(out, loop.body, level + 1, nullptr);
+      const Locating test(out, loop.condition);
       out.line(level, "} while (" + expression(loop.condition) + ");");
       return;
     }
@@ -208,6 +210,7 @@ void Generator::if_stmt(Emitter& out, const IfStmt& node, int level, const std::
   out.line(level, "if (" + expression(node.condition) + ") {");
   scoped_block(out, node.then_block, level + 1, update);
   for (const ElifPart& part : node.elif_parts) {
+    const Locating here(out, part.condition);
     out.line(level, "} else if (" + expression(part.condition) + ") {");
     scoped_block(out, part.block, level + 1, update);
   }
@@ -241,6 +244,7 @@ void Generator::switch_stmt(Emitter& out, const SwitchStmt& node, int level, con
   out.line(level, "const " + temp + " = " + expression(node.value) + ";");
   bool first = true;
   for (const SwitchCase* item : node.cases) {
+    const Locating here(out, item);
     out.line(level, (first ? "if (" : "else if (") + temp + " === " + expression(item->value) + ") {");
     scoped_block(out, item->body, level + 1, update);
     out.line(level, "}");
@@ -312,9 +316,11 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
     out.line(level + 1, label + ": {");
     scoped_block(out, node.body, level + 2, &leave);
     out.line(level + 1, "}");
+    const Locating here(out, node.update);
     out.line(level + 1, update + ";");
   } else {
     scoped_block(out, node.body, level + 1, node.update ? &update : nullptr);
+    const Locating here(out, node.update);
     if (node.update) out.line(level + 1, update + ";");
   }
   out.line(level, "}");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/shared/locations.hpp"
 #include "frontend/ast/ast.hpp"
 #include "ir/ir.hpp"
 #include "semantics/facts.hpp"
@@ -44,6 +45,8 @@ struct ProgramNames {
 class Transpiler {
  public:
   std::string transpile(const ir::IRProgram& program);
+  // The same text, and in `locations` the node each of its lines was written for.
+  std::string transpile(const ir::IRProgram& program, codegen::LocationTable& locations);
   std::string transpile(const ast::Program& program);
   // A Program gives the whole program text, a statement its text at level `indent`, an expression
   // its text (the level is ignored), and no node the empty text. Raises TranspileError.
@@ -57,9 +60,10 @@ class Transpiler {
 
  private:
   std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
-                           const semantics::Facts* facts);
+                           const semantics::Facts* facts, codegen::LocationTable* locations);
   std::string statements_text(const std::vector<ast::Node*>& statements, int indent,
-                              const semantics::Facts* facts, std::set<std::string>& needs);
+                              const semantics::Facts* facts, std::set<std::string>& needs,
+                              codegen::LocationTable* locations);
 
   std::set<std::string> known_classes_;
   // What the constructors of the program's classes take and pass on to their bases; replaced
@@ -72,6 +76,7 @@ class Transpiler {
 
 // Each call is a generation of its own, with a fresh Transpiler: nothing carries over.
 std::string transpile(const ir::IRProgram& program);
+std::string transpile(const ir::IRProgram& program, codegen::LocationTable& locations);
 std::string transpile(const ast::Program& program);
 std::string transpile(const ast::Node* node, int indent = 0);
 std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);

@@ -77,6 +77,7 @@ bool Generator::base_needs_arguments(const ast::ClassDecl& node) const {
 
 void Generator::field_lines(const ast::ClassDecl& node) {
   for (const ast::FieldDecl* field : node.fields) {
+    const Locating here(out_, field);
     out_.line("self." + py_name(field->name) + " = " +
               (field->value ? expression(field->value) : std::string("None")));
   }

@@ -4,20 +4,34 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/shared/locations.hpp"
+
 namespace tavro::codegen::python {
+
+using codegen::LocationTable;
+using codegen::positioned_node;
 
 class Emitter {
  public:
-  explicit Emitter(int level = 0) : level_(level) {}
+  explicit Emitter(int level = 0, LocationTable* locations = nullptr) : level_(level), locations_(locations) {}
 
   // Writes one line at the current level (four spaces per level).
   void line(std::string_view text) {
+    if (locations_ != nullptr) locate_line();
     out_.append(static_cast<std::size_t>(level_) * 4, ' ');
     out_.append(text);
     out_ += '\n';
   }
   // An empty line, without indentation, as between the members of a class.
-  void blank_line() { out_ += '\n'; }
+  void blank_line() {
+    if (locations_ != nullptr) ++lines_;
+    out_ += '\n';
+  }
+
+  // With a location table, the lines written from now on are recorded for `node` (see Locating).
+  bool locating() const { return locations_ != nullptr; }
+  const ast::Node* here() const { return here_; }
+  void set_here(const ast::Node* node) { here_ = node; }
 
   void indent() { ++level_; }
   void dedent() { --level_; }
@@ -29,6 +43,10 @@ class Emitter {
   std::string cut_from(std::size_t position) {
     std::string tail = out_.substr(position);
     out_.resize(position);
+    if (locations_ != nullptr) {
+      for (char c : tail) lines_ -= c == '\n' ? 1 : 0;
+      locations_->truncate(lines_);
+    }
     return tail;
   }
 
@@ -39,8 +57,34 @@ class Emitter {
   }
 
  private:
+  void locate_line() {
+    if (here_ != nullptr) locations_->record(lines_, *here_);
+    ++lines_;
+  }
+
   std::string out_;
   int level_;
+  LocationTable* locations_ = nullptr;  // null: nothing is recorded
+  const ast::Node* here_ = nullptr;
+  std::uint32_t lines_ = 0;  // lines written, counted only with a table
+};
+
+// While it lives, the lines written are recorded for `node` (when it has a position and the
+// emitter has a table); the node in force before comes back afterwards.
+class Locating {
+ public:
+  Locating(Emitter& out, const ast::Node* node) : out_(out), outer_(out.here()) {
+    if (out_.locating()) {
+      if (const ast::Node* positioned = positioned_node(node)) out_.set_here(positioned);
+    }
+  }
+  ~Locating() { out_.set_here(outer_); }
+  Locating(const Locating&) = delete;
+  Locating& operator=(const Locating&) = delete;
+
+ private:
+  Emitter& out_;
+  const ast::Node* outer_;
 };
 
 // Raises the level for one scope: `Indented deeper(out);`.

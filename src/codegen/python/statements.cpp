@@ -83,6 +83,7 @@ void Generator::global_line(const OuterNames& outside) {
 
 void Generator::statement(const ast::Node* node) {
   if (node == nullptr) return;
+  const Locating here(out_, node);
   switch (node->kind) {
     case ast::NodeKind::VarDecl: {
       const auto& s = *node->as<ast::VarDecl>();
@@ -205,7 +206,10 @@ void Generator::if_statement(const ast::IfStmt& node) {
   out_.line("if " + expression(node.condition) + ":");
   block(node.then_block);
   for (const ast::ElifPart& part : node.elif_parts) {
-    out_.line("elif " + expression(part.condition) + ":");
+    {
+      const Locating here(out_, part.condition);
+      out_.line("elif " + expression(part.condition) + ":");
+    }
     block(part.block);
   }
   if (node.else_block) {
@@ -235,7 +239,10 @@ void Generator::switch_statement(const ast::SwitchStmt& node) {
   out_.line(temp + " = " + expression(node.value));
   bool first = true;
   for (const ast::SwitchCase* c : node.cases) {
-    out_.line((first ? "if " : "elif ") + temp + " == " + expression(c->value) + ":");
+    {
+      const Locating here(out_, c);
+      out_.line((first ? "if " : "elif ") + temp + " == " + expression(c->value) + ":");
+    }
     block(c->body);
     first = false;
   }
@@ -253,6 +260,7 @@ void Generator::do_while_statement(const ast::DoWhileStmt& node) {
   const std::string test = "if not (" + expression(node.condition) + "):";
   out_.line("while True:");
   loop_body(node.body, {{0, test}, {1, "break"}});
+  const Locating here(out_, node.condition);
   Indented deeper(out_);
   out_.line(test);
   Indented deepest(out_);
@@ -287,7 +295,9 @@ void Generator::for_loop(const ast::ForStmt& node) {
       out_.line("if " + flag + ":");
       {
         Indented deepest(out_);
-        out_.line(single_line(node.update));
+        const std::string update = single_line(node.update);
+        const Locating here(out_, node.update);
+        out_.line(update);
       }
       out_.line(flag + " = True");
       out_.line("if not " + condition + ":");
@@ -304,6 +314,7 @@ void Generator::for_loop(const ast::ForStmt& node) {
   }
   const std::string update = single_line(node.update);
   loop_body(node.body, {{0, update}});
+  const Locating here(out_, node.update);
   Indented deeper(out_);
   out_.line(update);
 }

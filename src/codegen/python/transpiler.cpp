@@ -8,7 +8,7 @@ namespace tavro::codegen::python {
 namespace {
 
 std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
-                         const semantics::Facts* facts) {
+                         const semantics::Facts* facts, LocationTable* locations) {
   State state;
   // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
   const bool analysed = facts != nullptr && !facts->empty();
@@ -22,7 +22,7 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
   }
   const ClassTable classes = build_class_table(statements);
 
-  Emitter out;
+  Emitter out(0, locations);
   Generator(out, &classes, state, facts).statements(order);
   std::string body = out.take();
 
@@ -32,6 +32,12 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
     text += "\n\n";
   }
   if (body.empty() && !text.empty()) text.resize(text.size() - 2);
+  if (locations != nullptr) {
+    // The prelude stands above the statements' lines.
+    std::uint32_t prelude_lines = 0;
+    for (char c : text) prelude_lines += c == '\n' ? 1 : 0;
+    locations->shift(prelude_lines);
+  }
   text += body;
 
   for (const ast::Node* node : statements) {
@@ -47,11 +53,16 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
 }  // namespace
 
 std::string transpile(const ir::IRProgram& program) {
-  return program_text(program.statements, program.order, &program.facts);
+  return program_text(program.statements, program.order, &program.facts, nullptr);
+}
+
+std::string transpile(const ir::IRProgram& program, LocationTable& locations) {
+  locations = LocationTable();
+  return program_text(program.statements, program.order, &program.facts, &locations);
 }
 
 std::string transpile(const ast::Program& program) {
-  return program_text(program.statements, ir::statement_order(program.statements), nullptr);
+  return program_text(program.statements, ir::statement_order(program.statements), nullptr, nullptr);
 }
 
 std::string transpile(const ast::Node* node, int indent) {

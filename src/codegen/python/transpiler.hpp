@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/shared/locations.hpp"
 #include "frontend/ast/ast.hpp"
 #include "ir/ir.hpp"
 
@@ -15,6 +16,8 @@ namespace tavro::codegen::python {
 // of arguments; nothing is returned then.
 std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ast::Program& program);
+// The same text, and in `locations` the node each of its lines was written for.
+std::string transpile(const ir::IRProgram& program, codegen::LocationTable& locations);
 
 // Pieces outside a program: a Program node gives the program text, a statement its form at
 // `indent`, an expression its text (`indent` is ignored), nullptr the empty text. Each call is a

@@ -1,0 +1,55 @@
+// Where each line of a generated program came from: the location table that a generator fills
+// when asked (transpile with a table), and that the driver turns into a run-time error report, a
+// source map or a saved program's prologue. Plain generation never builds one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "frontend/ast/ast.hpp"
+
+namespace tavro::codegen {
+
+// A place in a Tavro file of the build: the file's number (0: the main file, then the imported
+// files in the order they were first loaded), its 1-based line and its 1-based column counted in
+// code points.
+struct SourcePosition {
+  std::uint16_t file = 0;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  bool operator==(const SourcePosition&) const = default;
+};
+
+// One generated line (0-based) and the node it was written for.
+struct LocatedLine {
+  std::uint32_t generated_line = 0;
+  SourcePosition source;
+};
+
+// The node whose position a line written for `node` records: `node` itself, or, for a node the
+// tree left without a position, the nearest positioned node below it (breadth first, within a
+// small budget, so a line is still put on the right Tavro line). Null when none is found.
+const ast::Node* positioned_node(const ast::Node* node);
+
+class LocationTable {
+ public:
+  // Records that generated line `generated_line` was written for `node`; a node without a position
+  // records nothing. Lines are recorded in increasing order.
+  void record(std::uint32_t generated_line, const ast::Node& node);
+  void record(std::uint32_t generated_line, const SourcePosition& source);
+  // Forgets the lines from `generated_line` on (text taken back by the generator).
+  void truncate(std::uint32_t generated_line);
+  // Moves every line down by `lines` (text put before the recorded text).
+  void shift(std::uint32_t lines);
+
+  // The position of a generated line, or nothing for a line no node was written for (the
+  // generators' helpers, the main guard).
+  std::optional<SourcePosition> find(std::uint32_t generated_line) const;
+  const std::vector<LocatedLine>& lines() const { return lines_; }
+
+ private:
+  std::vector<LocatedLine> lines_;
+};
+
+}  // namespace tavro::codegen
