@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 // The long options of the commands, in the order their help lists them.
-constexpr std::array<OptionSpec, 8> kOptions{{
+constexpr std::array<OptionSpec, 9> kOptions{{
     {"--help", false, "show this help message and exit", "show this help message and exit"},
     {"--out", true, "Path to the output .py file", "Path to the output .py file"},
     {"--show-python", false, "Print the generated Python code to the console",
@@ -35,6 +35,8 @@ constexpr std::array<OptionSpec, 8> kOptions{{
     {"--message-format", true, "Diagnostics as text or as one JSON object per line (default: human)",
      "Diagnostics as text or as one JSON object per line (default: human)"},
     {"--quiet", false, "", "Leave out the '=== Execution ===' heading"},
+    {"--source-map", false, "With --save, also save where each line came from (a map or a prologue)",
+     "With --save, also save where each line came from (a map or a prologue)"},
 }};
 
 bool takes_option(std::string_view command, const OptionSpec& option) {
@@ -55,7 +57,7 @@ std::string command_usage(const std::string& program, std::string_view command) 
   return "usage: " + program + " " + std::string(command) +
          " [-h] [--out OUT] [--show-python] [--save] [--debug] [--target " + std::string(kTargetChoices) +
          "] [--message-format " + std::string(kMessageFormatChoices) + "]" + (command == "run" ? " [--quiet]" : "") +
-         " input\n";
+         " [--source-map] input\n";
 }
 
 std::string top_help(const std::string& program) {
@@ -193,6 +195,7 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
       if (option->name == "--save") parsed.save = true;
       if (option->name == "--debug") parsed.debug = true;
       if (option->name == "--quiet") parsed.quiet = true;
+      if (option->name == "--source-map") parsed.source_map = true;
       continue;
     }
     std::string value;

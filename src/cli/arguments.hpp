@@ -1,6 +1,6 @@
 // The command line: two commands, `compile` and `run`, each with the positional input and the
-// options --out, --show-python, --save, --debug, --target and --message-format (and --quiet for
-// `run`), in any order after the command; `lsp`, which takes no arguments; --help and --version at
+// options --out, --show-python, --save, --debug, --target, --message-format and --source-map (and
+// --quiet for `run`), in any order after the command; `lsp`, which takes no arguments; --help and --version at
 // the top level.
 #pragma once
 
@@ -20,6 +20,7 @@ struct ParsedArguments {
   bool quiet = false;  // run: no execution heading
   std::string target = "python";  // "python", "javascript" or "js"
   bool json_messages = false;     // --message-format json: diagnostics as JSON lines
+  bool source_map = false;        // with --save: the map or location table goes with the program
 };
 
 struct ArgumentOutcome {

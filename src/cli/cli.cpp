@@ -41,6 +41,16 @@ bool handled_message(const std::exception_ptr& error, std::string& line, int& st
     status = e.code();
   } catch (const PythonInterrupted& e) {
     line = std::string("Interrupted: ") + e.what();
+  } catch (const PythonFailure& e) {
+    // An error the program raised: told at its Tavro position when the frames are known, else
+    // as the interpreter's traceback.
+    if (!e.tavro_report().empty()) {
+      line = e.tavro_report();
+    } else {
+      line = std::string("Runtime error: ") + e.what();
+      if (!e.python_traceback().empty()) line += "\n" + e.python_traceback();
+    }
+    while (!line.empty() && line.back() == '\n') line.pop_back();
   } catch (...) {
     return false;
   }
@@ -111,10 +121,11 @@ int cli(int argc, char** argv) {
     const auto action = [&] {
       Stage stage("command '" + request.command + "'");
       if (request.command == "compile") {
-        compile_file(request.input, request.out, request.show_python, request.save, request.target);
+        compile_file(request.input, request.out, request.show_python, request.save, request.target,
+                     request.source_map);
       } else {
         run_file(request.input, request.out, request.show_python, request.save, request.target,
-                 request.quiet);
+                 request.quiet, request.source_map);
       }
     };
     if (request.json_messages) return run_reporting_json(request.input, action);

@@ -84,9 +84,14 @@ class PythonTracebackCarrier {
   explicit PythonTracebackCarrier(std::string traceback) : traceback_(std::move(traceback)) {}
   virtual ~PythonTracebackCarrier() = default;
   const std::string& python_traceback() const { return traceback_; }
+  // The same failure told in terms of the Tavro program (python_failure_report.hpp), added by the
+  // run command, which knows where the generated lines came from; empty when unknown.
+  const std::string& tavro_report() const { return tavro_report_; }
+  void set_tavro_report(std::string report) { tavro_report_ = std::move(report); }
 
  private:
   std::string traceback_;
+  std::string tavro_report_;
 };
 
 // A ValueError (or subclass) that escaped the program: reported as an invalid value.

@@ -32,6 +32,7 @@ struct Described {
   std::string kind;
   std::string text;
   std::string python_traceback;
+  std::string tavro_report;
 };
 
 // What users call the failure, followed by the C++ type that carried it.
@@ -42,6 +43,7 @@ Described describe(const std::exception_ptr& error) {
     result.text = e.what();
     if (const auto* carrier = dynamic_cast<const PythonTracebackCarrier*>(&e)) {
       result.python_traceback = carrier->python_traceback();
+      result.tavro_report = carrier->tavro_report();
     }
   };
   try {
@@ -93,7 +95,9 @@ void clear_failure_trail() { trail().clear(); }
 
 std::string detailed_report(const std::exception_ptr& error) {
   const Described failure = describe(error);
-  std::string report = "=== Failure report ===\nKind: " + failure.kind + "\nMessage: " + failure.text + "\n";
+  // The program's own error at its Tavro position comes first.
+  std::string report = failure.tavro_report;
+  report += "=== Failure report ===\nKind: " + failure.kind + "\nMessage: " + failure.text + "\n";
   report += "Stages (outermost first):\n";
   const auto& stages = trail();
   if (stages.empty()) report += "  (none recorded)\n";
