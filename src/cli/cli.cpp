@@ -42,14 +42,10 @@ bool handled_message(const std::exception_ptr& error, std::string& line, int& st
   } catch (const PythonInterrupted& e) {
     line = std::string("Interrupted: ") + e.what();
   } catch (const PythonFailure& e) {
-    // An error the program raised: told at its Tavro position when the frames are known, else
-    // as the interpreter's traceback.
-    if (!e.tavro_report().empty()) {
-      line = e.tavro_report();
-    } else {
-      line = std::string("Runtime error: ") + e.what();
-      if (!e.python_traceback().empty()) line += "\n" + e.python_traceback();
-    }
+    // An error the program raised, told at its Tavro position. Without one (a text the interpreter
+    // rejected, an interpreter that did not start) it is the tool's own failure: the detailed report.
+    if (e.tavro_report().empty()) return false;
+    line = e.tavro_report();
     while (!line.empty() && line.back() == '\n') line.pop_back();
   } catch (...) {
     return false;

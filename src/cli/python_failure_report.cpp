@@ -195,7 +195,7 @@ std::optional<std::string> python_failure_report(const LocatedProgram& program, 
   std::string report = file.name + ":" + std::to_string(failing_at.line) + ":" + std::to_string(column) + ": " +
                        message + "\n";
   if (!tavro_line.empty()) report += quote_with_marker(tavro_line, failing_at.line, column, width);
-  report += "Traceback (most recent call last):\n" + listing;
+  report += "Traceback (most recent call last):\n" + listing + message + "\n";
   return report;
 }
 

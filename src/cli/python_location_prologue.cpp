@@ -41,6 +41,7 @@ constexpr std::string_view kHook = R"(def __tavro_excepthook(kind, error, trace)
             text = linecache.getline(path, place[1]).strip()
             if text:
                 lines.append("    " + text)
+        lines.append(message)
         sys.stderr.write("\n".join(lines) + "\n")
     except Exception:
         sys.__excepthook__(kind, error, trace)
