@@ -63,7 +63,7 @@ TEST(UsageErrors, PrintUsageAndTheProblemWithStatusTwoAndReadNoFile) {
       {{"compile", "x.tavro", "--verbose"}, "tavro compile: error: unrecognized arguments: --verbose"},
       {{"compile", "x.tavro", "-x"}, "tavro compile: error: unrecognized arguments: -x"},
       {{"compile", "x.tavro", "y.tavro"}, "tavro compile: error: unrecognized arguments: y.tavro"},
-      {{"run", "x.tavro", "--s"}, "tavro run: error: ambiguous option: --s could match --show-python, --save"},
+      {{"run", "x.tavro", "--s"}, "tavro run: error: ambiguous option: --s could match --show-python, --save, --source-map"},
       {{"compile", "x.tavro", "--out"}, "tavro compile: error: argument --out: expected one argument"},
       {{"compile", "x.tavro", "--target", "--save"}, "tavro compile: error: argument --target: expected one argument"},
       {{"compile", "x.tavro", "--target", "py"},
@@ -130,6 +130,7 @@ TEST(Arguments, EveryDocumentedPrefixStillSelectsItsOption) {
       {"--sh", nullptr, &cli::ParsedArguments::show_python},
       {"--sa", nullptr, &cli::ParsedArguments::save},
       {"--d", nullptr, &cli::ParsedArguments::debug},
+      {"--so", nullptr, &cli::ParsedArguments::source_map},
       {"--t", "js", nullptr},
   };
   for (const char* command : {"compile", "run"}) {
