@@ -23,9 +23,9 @@ function main() {
     let total = 0;
     total += 5;
     total -= 1;
-    total *= 2;
+    total *= 2; total += 0;
     total /= 4;
-    total %= 3;
+    total %= 3; total += 0;
     total += 1;
     total -= 1;
     console.log(total);
