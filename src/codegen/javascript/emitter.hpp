@@ -53,22 +53,7 @@ class Emitter {
   bool has_lines_ = false;
 };
 
-// While it lives, the lines written are recorded for `node` (when it has a position and the
-// emitter has a table); the node in force before comes back afterwards.
-class Locating {
- public:
-  Locating(Emitter& out, const ast::Node* node) : out_(out), outer_(out.here()) {
-    if (out_.locating()) {
-      if (const ast::Node* positioned = positioned_node(node)) out_.set_here(positioned);
-    }
-  }
-  ~Locating() { out_.set_here(outer_); }
-  Locating(const Locating&) = delete;
-  Locating& operator=(const Locating&) = delete;
-
- private:
-  Emitter& out_;
-  const ast::Node* outer_;
-};
+// While it lives, the lines written are recorded for a node (see codegen/shared/locations.hpp).
+using Locating = codegen::Locating<Emitter>;
 
 }  // namespace tavro::codegen::javascript

@@ -13,7 +13,8 @@ using codegen::positioned_node;
 
 class Emitter {
  public:
-  explicit Emitter(int level = 0, LocationTable* locations = nullptr) : level_(level), locations_(locations) {}
+  explicit Emitter(int level = 0, LocationTable* locations = nullptr)
+      : level_(level), locations_(locations) {}
 
   // Writes one line at the current level (four spaces per level).
   void line(std::string_view text) {
@@ -69,23 +70,8 @@ class Emitter {
   std::uint32_t lines_ = 0;  // lines written, counted only with a table
 };
 
-// While it lives, the lines written are recorded for `node` (when it has a position and the
-// emitter has a table); the node in force before comes back afterwards.
-class Locating {
- public:
-  Locating(Emitter& out, const ast::Node* node) : out_(out), outer_(out.here()) {
-    if (out_.locating()) {
-      if (const ast::Node* positioned = positioned_node(node)) out_.set_here(positioned);
-    }
-  }
-  ~Locating() { out_.set_here(outer_); }
-  Locating(const Locating&) = delete;
-  Locating& operator=(const Locating&) = delete;
-
- private:
-  Emitter& out_;
-  const ast::Node* outer_;
-};
+// While it lives, the lines written are recorded for a node (see codegen/shared/locations.hpp).
+using Locating = codegen::Locating<Emitter>;
 
 // Raises the level for one scope: `Indented deeper(out);`.
 class Indented {

@@ -52,4 +52,24 @@ class LocationTable {
   std::vector<LocatedLine> lines_;
 };
 
+// While it lives, the lines an emitter writes are recorded for `node` (when it has a position and
+// the emitter has a table); the node in force before comes back afterwards. Both targets' emitters
+// offer locating(), here() and set_here().
+template <class Emitter>
+class Locating {
+ public:
+  Locating(Emitter& out, const ast::Node* node) : out_(out), outer_(out.here()) {
+    if (out_.locating()) {
+      if (const ast::Node* positioned = positioned_node(node)) out_.set_here(positioned);
+    }
+  }
+  ~Locating() { out_.set_here(outer_); }
+  Locating(const Locating&) = delete;
+  Locating& operator=(const Locating&) = delete;
+
+ private:
+  Emitter& out_;
+  const ast::Node* outer_;
+};
+
 }  // namespace tavro::codegen
