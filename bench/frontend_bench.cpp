@@ -14,42 +14,10 @@
 #include <vector>
 
 #include "frontend/parser.hpp"
+#include "counted_heap.hpp"
 #include "generated_program.hpp"
 
-// Heap accounting: every allocation of the process goes through these, so the peak of live bytes
-// during one parse is known exactly. Each block carries its size in a header, which keeps the
-// accounting to a few instructions (the benchmark runs on one thread).
 namespace {
-long long live_bytes = 0;
-long long peak_bytes = 0;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* counted_alloc(std::size_t size) {
-  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (!block) throw std::bad_alloc();
-  *reinterpret_cast<std::size_t*>(block) = size;
-  live_bytes += static_cast<long long>(size);
-  if (live_bytes > peak_bytes) peak_bytes = live_bytes;
-  return block + kHeader;
-}
-
-void counted_free(void* p) {
-  if (!p) return;
-  auto* block = static_cast<unsigned char*>(p) - kHeader;
-  live_bytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
-
-namespace {
-
 
 const std::string& program_of(std::size_t megabytes) {
   static std::map<std::size_t, std::string> programs;
@@ -67,12 +35,12 @@ void run(benchmark::State& state, Parse parse) {
   const std::string& source = program_of(static_cast<std::size_t>(state.range(0)));
   long long peak = 0;
   for (auto _ : state) {
-    long long baseline = live_bytes;
-    peak_bytes = baseline;
+    long long baseline = tavro::bench::live_bytes;
+    tavro::bench::peak_bytes = baseline;
     auto arena = std::make_unique<tavro::ast::Arena>();
     benchmark::DoNotOptimize(parse(source, *arena));
     // Nodes live in the arena's own chunks, outside the counted heap.
-    peak = std::max(peak, peak_bytes - baseline + static_cast<long long>(arena->used_bytes()));
+    peak = std::max(peak, tavro::bench::peak_bytes - baseline + static_cast<long long>(arena->used_bytes()));
     state.PauseTiming();
     arena.reset();
     state.ResumeTiming();

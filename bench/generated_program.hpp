@@ -53,4 +53,20 @@ inline std::string generate_program(std::size_t target_bytes) {
   return out;
 }
 
+// The same program with the base class its classes extend and dictionary lookups by a method the
+// analyzer knows, so that it passes the analysis and every stage of a build runs on it.
+inline std::string generate_analysable_program(std::size_t target_bytes) {
+  const std::string program = "class Base {\n    let count: int = 0;\n}\n\n" + generate_program(target_bytes);
+  std::string analysed;
+  analysed.reserve(program.size() + program.size() / 50);
+  for (std::size_t at = 0;;) {
+    const std::size_t found = program.find(".has(", at);
+    analysed.append(program, at, found == std::string::npos ? std::string::npos : found - at);
+    if (found == std::string::npos) break;
+    analysed += ".contains_key(";
+    at = found + 5;
+  }
+  return analysed;
+}
+
 }  // namespace tavro::bench

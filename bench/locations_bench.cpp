@@ -14,21 +14,7 @@
 namespace {
 
 const std::string& program() {
-  // The front end's program, with the base class its classes extend and dictionary lookups by a
-  // method the analyzer knows, so that it also passes the analysis.
-  static const std::string text = [] {
-    std::string program = "class Base {\n    let count: int = 0;\n}\n\n" + tavro::bench::generate_program(10 * 1000 * 1000);
-    std::string analysed;
-    analysed.reserve(program.size() + program.size() / 50);
-    for (std::size_t at = 0;;) {
-      const std::size_t found = program.find(".has(", at);
-      analysed.append(program, at, found == std::string::npos ? std::string::npos : found - at);
-      if (found == std::string::npos) break;
-      analysed += ".contains_key(";
-      at = found + 5;
-    }
-    return analysed;
-  }();
+  static const std::string text = tavro::bench::generate_analysable_program(10 * 1000 * 1000);
   return text;
 }
 

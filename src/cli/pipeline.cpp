@@ -1,6 +1,7 @@
 #include "cli/pipeline.hpp"
 
 #include <filesystem>
+#include <memory>
 
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
@@ -54,29 +55,30 @@ std::string build(std::string_view source_code, const std::optional<std::string>
                   std::string_view target, LocatedProgram* located) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
-  // Every tree of this build (the main file's and each imported file's) lives in this arena.
-  ast::Arena arena;
+  // Every tree of this build (the main file's and each imported file's) lives in this arena, which
+  // the IR takes over.
+  auto arena = std::make_unique<ast::Arena>();
   ast::Program* parsed = nullptr;
   {
     Stage stage("parse_source_with_diagnostics");
-    parsed = frontend::parse_source_with_diagnostics(source_code, arena);
+    parsed = frontend::parse_source_with_diagnostics(source_code, *arena);
   }
   ast::Program* program = nullptr;
   ImportExpansionState imports;
   imports.keep_texts = located != nullptr;
   {
     Stage stage("_resolve_imports");
-    program = _resolve_imports(*parsed, source_path, arena, imports);
+    program = _resolve_imports(*parsed, source_path, *arena, imports);
   }
   semantics::Facts facts;
   {
     Stage stage("analyze_program");
-    semantics::analyze_program(*program, arena, facts);
+    semantics::analyze_program(*program, *arena, facts);
   }
   ir::IRProgram lowered;
   {
     Stage stage("lower_to_ir");
-    lowered = ir::lower_to_ir(*program, std::move(facts), source_path);
+    lowered = ir::lower_to_ir(*program, std::move(arena), std::move(facts), source_path);
   }
   Stage stage("transpile (" + canonical + ")");
   if (located != nullptr) {

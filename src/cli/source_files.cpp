@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -234,19 +235,26 @@ const SourceReadLog::Entry* SourceReadLog::find(dev_t device, ino_t inode) const
   return nullptr;
 }
 
-std::string decode_source_text(std::string_view bytes, const std::string& path) {
+std::string decode_source_text(std::string bytes, const std::string& path) {
   check_utf8(bytes, path);
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      text += '\n';
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      text += bytes[i];
+  // Line ends are rewritten in place: the text only ever gets shorter.
+  std::size_t at = bytes.find('\r');
+  if (at == std::string::npos) return bytes;
+  std::size_t kept = at;
+  while (at < bytes.size()) {
+    if (bytes[at] == '\r') {
+      bytes[kept++] = '\n';
+      if (at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+      ++at;
+      continue;
     }
+    const std::size_t next = std::min(bytes.find('\r', at), bytes.size());
+    std::memmove(bytes.data() + kept, bytes.data() + at, next - at);
+    kept += next - at;
+    at = next;
   }
-  return text;
+  bytes.resize(kept);
+  return bytes;
 }
 
 std::string read_source(const std::string& input_path) {

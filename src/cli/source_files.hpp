@@ -48,7 +48,7 @@ class SourceReadLog {
 
 // The decoding step of read_source on bytes already in memory; `path` only names the text in the
 // InvalidValueError raised for bytes that are not UTF-8.
-std::string decode_source_text(std::string_view bytes, const std::string& path);
+std::string decode_source_text(std::string bytes, const std::string& path);
 
 // The path the generated program is saved to: `output_path` as typed (normalised) when given and
 // non-empty, else output/{stem of the input}.py or .js under the working directory.

@@ -26,7 +26,7 @@ struct ClassInfo {
 };
 
 struct IRProgram {
-  // Owns the copied statements.
+  // Owns the statements (copied, or the analysed tree's own taken over with its arena).
   std::unique_ptr<ast::Arena> arena = std::make_unique<ast::Arena>();
   std::vector<ast::Node*> statements;
   std::optional<std::string> source_path;
@@ -54,6 +54,10 @@ bool continue_runs_finally(const std::vector<ast::Node*>& body);
 // with the analyzer's facts and the program-wide facts.
 IRProgram lower_to_ir(const ast::Program& program, std::optional<std::string> source_path = std::nullopt);
 IRProgram lower_to_ir(const ast::Program& program, semantics::Facts facts,
+                      std::optional<std::string> source_path = std::nullopt);
+// Takes the analysed program over with the arena that owns its nodes, copying nothing: for a build
+// that has no further use for the tree.
+IRProgram lower_to_ir(const ast::Program& program, std::unique_ptr<ast::Arena> arena, semantics::Facts facts,
                       std::optional<std::string> source_path = std::nullopt);
 
 }  // namespace tavro::ir

@@ -51,15 +51,32 @@ IRProgram lower_to_ir(const ast::Program& program, std::optional<std::string> so
   return lower_to_ir(program, semantics::Facts(), std::move(source_path));
 }
 
-IRProgram lower_to_ir(const ast::Program& program, semantics::Facts facts,
-                      std::optional<std::string> source_path) {
+namespace {
+
+IRProgram lowered(std::unique_ptr<ast::Arena> arena, std::vector<ast::Node*> statements, semantics::Facts facts,
+                  std::optional<std::string> source_path) {
   IRProgram ir;
-  ir.statements = ast::deep_copy(program.statements, *ir.arena);
+  ir.arena = std::move(arena);
+  ir.statements = std::move(statements);
   ir.source_path = std::move(source_path);
   ir.facts = std::move(facts);
   collect_classes(ir);
   ir.order = statement_order(ir.statements);
   return ir;
+}
+
+}  // namespace
+
+IRProgram lower_to_ir(const ast::Program& program, semantics::Facts facts,
+                      std::optional<std::string> source_path) {
+  auto arena = std::make_unique<ast::Arena>();
+  std::vector<ast::Node*> statements = ast::deep_copy(program.statements, *arena);
+  return lowered(std::move(arena), std::move(statements), std::move(facts), std::move(source_path));
+}
+
+IRProgram lower_to_ir(const ast::Program& program, std::unique_ptr<ast::Arena> arena, semantics::Facts facts,
+                      std::optional<std::string> source_path) {
+  return lowered(std::move(arena), program.statements, std::move(facts), std::move(source_path));
 }
 
 }  // namespace tavro::ir

@@ -12,6 +12,7 @@ void analyze_program(ast::Program& program, ast::Arena& arena) {
 }
 
 void analyze_program(ast::Program& program, ast::Arena& arena, Facts& facts) {
+  facts.reserve(arena.size());
   Analyzer analyzer(arena, facts);
   analyzer.analyze(program);
 }
@@ -39,6 +40,25 @@ void Analyzer::_register_declarations(ast::Program& program) {
     return symbol;
   };
 
+  // The tables are sized once: a program of many declarations would otherwise rehash them
+  // again and again as they grow.
+  std::size_t class_count = 0, function_count = 0, field_count = 0;
+  for (const ast::Node* stmt : program.statements) {
+    if (const auto* cls = stmt->as<ast::ClassDecl>()) {
+      ++class_count;
+      field_count += cls->fields.size();
+    } else if (stmt->is<ast::FuncDecl>()) {
+      ++function_count;
+    }
+  }
+  functions.reserve(functions.size() + function_count);
+  classes.reserve(class_count);
+  class_order.reserve(class_count);
+  class_bases.reserve(class_count);
+  class_methods.reserve(class_count);
+  class_intervals_.reserve(class_count);
+  field_owners_.reserve(field_count);
+
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
@@ -51,6 +71,7 @@ void Analyzer::_register_declarations(ast::Program& program) {
       class_bases[cls->name] = cls->base_class;
       for (const ast::FieldDecl* field : cls->fields) field_owners_[field] = cls;
       auto& methods = class_methods[cls->name];
+      methods.reserve(cls->methods.size() + 1);
       if (cls->constructor) {
         methods["__init__"] =
             signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls);
@@ -108,6 +129,7 @@ void Analyzer::_check_inheritance_cycles() const {
 void Analyzer::_index_classes() {
   // Number the inheritance forest in preorder, without recursion (chains may be very long).
   std::unordered_map<std::string, std::vector<const std::string*>> subclasses;
+  subclasses.reserve(class_order.size());
   std::vector<const std::string*> roots;
   for (const std::string& name : class_order) {
     const auto& base = class_bases.at(name);

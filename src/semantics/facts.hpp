@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
+#include "frontend/ast/huge_pages.hpp"
 #include "semantics/builtins.hpp"
 #include "semantics/types.hpp"
 
@@ -75,13 +76,19 @@ class Facts {
     return entries_[node->fact];
   }
 
-  // The one stored copy of a type.
+  // Makes room for facts of `nodes` nodes at once, so that recording never moves the table (an
+  // analysis records about one fact per node of the tree).
+  void reserve(std::size_t nodes) { entries_.reserve(nodes + 1); }
+
+  // The one stored copy of a type: found by the type's structure (name and arguments), without
+  // writing its display form.
   const TypeInfo* intern(const TypeInfo& type);
 
  private:
-  std::vector<Fact> entries_;
+  std::vector<Fact, ast::HugePageAllocator<Fact>> entries_;
   std::deque<TypeInfo> types_;  // stable addresses
-  std::unordered_map<std::string, const TypeInfo*> by_display_;
+  std::unordered_multimap<std::size_t, const TypeInfo*> by_hash_;
+  const TypeInfo* last_ = nullptr;  // the type interned last: consecutive facts often share it
 };
 
 }  // namespace tavro::semantics

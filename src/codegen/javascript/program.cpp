@@ -114,6 +114,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   if (needs.count("type_of")) helpers.push_back(&type_of_helper_lines());
   if (needs.count("len")) helpers.push_back(&len_helper_lines());
   std::string text;
+  if (!helpers.empty()) text.reserve(body.size() + 8192);
   for (const auto* helper : helpers) {
     if (!text.empty()) text += "\n\n";
     append_lines(text, *helper);

@@ -26,8 +26,12 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
   Generator(out, &classes, state, facts).statements(order);
   std::string body = out.take();
 
+  const std::vector<std::string> prelude = prelude_texts(state.needs);
+  std::size_t size = body.size() + 64;
+  for (const std::string& piece : prelude) size += piece.size() + 2;
   std::string text;
-  for (const std::string& piece : prelude_texts(state.needs)) {
+  text.reserve(size);
+  for (const std::string& piece : prelude) {
     text += piece;
     text += "\n\n";
   }

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "frontend/ast/huge_pages.hpp"
+
 namespace tavro::ast {
 
 struct Node;
@@ -61,8 +63,7 @@ class Arena {
   static constexpr std::size_t kAlign = alignof(void*);
 
   struct Chunk {
-    void* mapping;         // what to unmap
-    std::size_t mapped;    // its length
+    Mapping mapping;       // what to unmap
     std::byte* begin;      // first node
     std::byte* end;        // just after the last node, once the chunk is full
   };

@@ -1,0 +1,34 @@
+#include "frontend/ast/huge_pages.hpp"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace tavro::ast {
+
+Mapping map_pages(std::size_t size) {
+  const bool huge = size >= kHugePage;
+  // A huge-page block is mapped with room to spare and trimmed to a 2 MiB boundary.
+  const std::size_t mapped = huge ? size + kHugePage : size;
+  void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  if (!huge) return Mapping{mapping, size};
+  auto* begin = static_cast<std::byte*>(mapping);
+  const auto address = reinterpret_cast<std::uintptr_t>(mapping);
+  const std::size_t head = (kHugePage - address % kHugePage) % kHugePage;
+  if (head) munmap(mapping, head);
+  const std::size_t tail = mapped - head - size;
+  if (tail) munmap(begin + head + size, tail);
+  begin += head;
+#ifdef MADV_HUGEPAGE
+  // Only advice: without transparent huge pages the block simply uses ordinary pages.
+  madvise(begin, size, MADV_HUGEPAGE);
+#endif
+  return Mapping{begin, size};
+}
+
+void unmap_pages(Mapping mapping) {
+  if (mapping.address != nullptr) munmap(mapping.address, mapping.length);
+}
+
+}  // namespace tavro::ast
