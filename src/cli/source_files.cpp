@@ -176,12 +176,18 @@ std::string hex_byte(unsigned char byte) {
 void check_utf8(std::string_view bytes, const std::string& path) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  std::size_t line = 1;
   std::size_t i = 0;
   while (i < size) {
+    // Runs of ASCII, the usual text, are passed over eight bytes at a time.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= size) break;
     const unsigned char lead = data[i];
     if (lead < 0x80) {
-      if (lead == '\n') ++line;
       ++i;
       continue;
     }
@@ -214,7 +220,9 @@ void check_utf8(std::string_view bytes, const std::string& path) {
     }
     if (!problem.empty()) {
       throw InvalidValueError("Cannot decode '" + path + "' as UTF-8: " + problem + " at byte offset " +
-                              std::to_string(i) + " (line " + std::to_string(line) + ")");
+                              std::to_string(i) + " (line " +
+                              std::to_string(1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i), '\n')) +
+                              ")");
     }
     i += length;
   }

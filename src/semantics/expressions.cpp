@@ -130,15 +130,17 @@ TypeInfo Analyzer::_var_type(ast::Var& var, Scope& scope, const CurrentClass& cu
     _resolve(&var, Resolution::class_name, cls->second, cls->second);
     return TypeInfo("callable_class:" + var.name);
   }
-  _mark_if_field(var, scope, current_class);
-  TypeInfo type = scope.lookup(var.name, &var);
+  // The scope that holds the name is found once; a name held by a class scope is a field of the
+  // enclosing class (see _mark_if_field).
+  Scope* owner = scope.resolve_scope(var.name);
+  if (owner == nullptr) scope.lookup(var.name, &var);  // reports the undeclared name
+  if (current_class && owner->is_class_scope) var._implicit_this = true;
+  TypeInfo type = owner->local(var.name)->type;
   if (var._implicit_this) {
     const ast::FieldDecl* field = _class_field(*current_class, var.name);
     _resolve(&var, Resolution::field, field, field ? field_owners_.at(field) : nullptr);
   } else {
-    Scope* owner = scope.resolve_scope(var.name);
-    auto declared = owner->declarations.find(var.name);
-    _resolve(&var, Resolution::variable, declared != owner->declarations.end() ? declared->second : nullptr);
+    _resolve(&var, Resolution::variable, owner->declaration(var.name));
   }
   return type;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "frontend/ast/ast.hpp"
 #include "semantics/types.hpp"
@@ -43,14 +43,27 @@ class Scope {
 
   // The variable this scope itself holds under the name (parents not consulted).
   std::optional<Variable> local(const std::string& name) const;
+  // The node that declared the variable this scope itself holds under the name (what
+  // go-to-definition leads to); null for none, and for the fields of a class scope.
+  const ast::Node* declaration(const std::string& name) const;
 
   Scope* const parent;
-  std::unordered_map<std::string, TypeInfo> vars;
-  // The node that declared each variable of `vars` (what go-to-definition leads to).
-  std::unordered_map<std::string, const ast::Node*> declarations;
-  std::unordered_set<std::string> const_vars;
   bool is_class_scope = false;
   FieldSource class_fields;  // set only on class scopes
+
+ private:
+  struct Entry {
+    std::string name;
+    Variable variable;
+    const ast::Node* declaration;
+  };
+  // Most scopes hold a handful of names, which a scan finds faster than a hash; a scope that
+  // grows past kScanned names gets an index.
+  static constexpr std::size_t kScanned = 8;
+  const Entry* find(const std::string& name) const;
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace tavro::semantics

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -135,18 +134,11 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std:
 
 namespace tavro::ast {
 
-// Calls `visit` for each node held directly by `node`, in field declaration order (through lists,
-// else-if pairs and parameter pairs). Absent fields are skipped.
-void for_each_child(Node* node, const std::function<void(Node*)>& visit);
-
-// Visits `root` and then every node reachable from it, each exactly once, in pre-order with
-// fields in declaration order. Iterative, so any depth is safe.
-void walk(Node* root, const std::function<void(Node*)>& visit);
-void walk(const std::vector<Node*>& roots, const std::function<void(Node*)>& visit);
-
 // Copies a node (and everything below it) into `arena`: same classes, positions (with their file),
 // field values, `_implicit_this` flags and fact numbers; the copy shares nothing with the original.
 Node* deep_copy(const Node* node, Arena& arena);
 std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena);
 
 }  // namespace tavro::ast
+
+#include "frontend/ast/walk.hpp"
