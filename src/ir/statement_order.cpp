@@ -38,9 +38,10 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
     const auto found = declared_at.find(name);
     return found != declared_at.end() && found->second > position;
   };
+  std::vector<ast::Node*> stack;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     bool forward = false;
-    ast::walk(statements[i], [&](ast::Node* node) {
+    ast::walk(statements[i], stack, [&](ast::Node* node) {
       if (const auto* var = node->as<ast::Var>()) {
         forward = forward || refers_forward(var->name, i);
       } else if (const auto* cls = node->as<ast::ClassDecl>(); cls && cls->base_class) {

@@ -12,6 +12,7 @@
 // the function (a parameter, a `let`, a loop or catch variable), following the block scopes of the
 // source language; field names reach the generator marked as fields, never as plain names.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "codegen/python/generator.hpp"
@@ -25,9 +26,18 @@ class OuterNameScan {
   explicit OuterNameScan(const State& state) : state_(state) {}
   OuterNames found;
 
-  void push() { scopes_.emplace_back(); }
-  void pop() { scopes_.pop_back(); }
-  void declare(const std::string& name) { scopes_.back().insert(name); }
+  // The names declared in the open blocks, innermost last, with how many of the open blocks
+  // declare each: a name is local while its count is above zero.
+  void push() { scope_starts_.push_back(declared_.size()); }
+  void pop() {
+    for (std::size_t i = scope_starts_.back(); i < declared_.size(); ++i) --counts_[declared_[i]];
+    declared_.resize(scope_starts_.back());
+    scope_starts_.pop_back();
+  }
+  void declare(const std::string& name) {
+    declared_.push_back(name);
+    ++counts_[name];
+  }
 
   void block(const std::vector<ast::Node*>& list) {
     push();
@@ -38,7 +48,7 @@ class OuterNameScan {
   // Every plain name read in an expression.
   void expression(const ast::Node* node) {
     if (node == nullptr) return;
-    ast::walk(const_cast<ast::Node*>(node), [&](ast::Node* inner) {
+    ast::walk(const_cast<ast::Node*>(node), stack_, [&](ast::Node* inner) {
       if (const auto* var = inner->as<ast::Var>();
           var != nullptr && !var->_implicit_this && !is_local(var->name)) {
         found.referenced.insert(var->name);
@@ -138,8 +148,8 @@ class OuterNameScan {
 
  private:
   bool is_local(const std::string& name) const {
-    return std::any_of(scopes_.begin(), scopes_.end(),
-                       [&](const auto& scope) { return scope.contains(name); });
+    auto found = counts_.find(name);
+    return found != counts_.end() && found->second > 0;
   }
 
   void target(const ast::Node* node) {
@@ -156,7 +166,10 @@ class OuterNameScan {
     }
   }
 
-  std::vector<std::unordered_set<std::string>> scopes_;
+  std::vector<std::string> declared_;
+  std::vector<std::size_t> scope_starts_;
+  std::unordered_map<std::string, int> counts_;
+  std::vector<ast::Node*> stack_;  // the expression walks' working room
   const State& state_;
 };
 

@@ -54,12 +54,14 @@ void for_each_child(Node* node, Visit&& visit) {
 #undef F_ELIFS
 }
 
-// Visits each root and then every node reachable from it, each exactly once, in pre-order with
-// fields in declaration order. Iterative, so any depth is safe.
+// Visits `root` and then every node reachable from it, each exactly once, in pre-order with fields
+// in declaration order. Iterative, so any depth is safe. `stack` is working room that a caller
+// walking many small trees can keep from one walk to the next; it is left empty.
 template <class Visit>
-void walk(const std::vector<Node*>& roots, Visit&& visit) {
+void walk(Node* root, std::vector<Node*>& stack, Visit&& visit) {
   // Children are pushed in order and the pushed run reversed, so that they pop in order.
-  std::vector<Node*> stack(roots.rbegin(), roots.rend());
+  stack.clear();
+  stack.push_back(root);
   while (!stack.empty()) {
     Node* node = stack.back();
     stack.pop_back();
@@ -73,7 +75,15 @@ void walk(const std::vector<Node*>& roots, Visit&& visit) {
 
 template <class Visit>
 void walk(Node* root, Visit&& visit) {
-  walk(std::vector<Node*>{root}, visit);
+  std::vector<Node*> stack;
+  walk(root, stack, visit);
+}
+
+// The same for each of `roots` in turn.
+template <class Visit>
+void walk(const std::vector<Node*>& roots, Visit&& visit) {
+  std::vector<Node*> stack;
+  for (Node* root : roots) walk(root, stack, visit);
 }
 
 }  // namespace tavro::ast
