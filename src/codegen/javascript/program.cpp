@@ -114,7 +114,6 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   if (needs.count("type_of")) helpers.push_back(&type_of_helper_lines());
   if (needs.count("len")) helpers.push_back(&len_helper_lines());
   std::string text;
-  if (!helpers.empty()) text.reserve(body.size() + 8192);
   for (const auto* helper : helpers) {
     if (!text.empty()) text += "\n\n";
     append_lines(text, *helper);
@@ -127,10 +126,10 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
       for (char c : text) helper_lines += c == '\n' ? 1 : 0;
       locations->shift(helper_lines);
     }
-    text += body;
-  } else {
-    text = std::move(body);
+    // In front of the body in the body's own buffer, so that the program's text is not held twice.
+    body.insert(0, text);
   }
+  text = std::move(body);
 
   bool has_main = false;
   for (const Node* stmt : statements) {

@@ -26,12 +26,8 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
   Generator(out, &classes, state, facts).statements(order);
   std::string body = out.take();
 
-  const std::vector<std::string> prelude = prelude_texts(state.needs);
-  std::size_t size = body.size() + 64;
-  for (const std::string& piece : prelude) size += piece.size() + 2;
   std::string text;
-  text.reserve(size);
-  for (const std::string& piece : prelude) {
+  for (const std::string& piece : prelude_texts(state.needs)) {
     text += piece;
     text += "\n\n";
   }
@@ -42,7 +38,10 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
     for (char c : text) prelude_lines += c == '\n' ? 1 : 0;
     locations->shift(prelude_lines);
   }
-  text += body;
+  // The prelude goes in front of the body in the body's own buffer, which has room to spare as a
+  // rule, so that the program's text is not held twice.
+  body.insert(0, text);
+  text = std::move(body);
 
   for (const ast::Node* node : statements) {
     const auto* function = node == nullptr ? nullptr : node->as<ast::FuncDecl>();
