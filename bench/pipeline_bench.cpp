@@ -54,9 +54,12 @@ struct Build {
   std::optional<tavro::ir::IRProgram> lowered;
   std::string code;
 
-  // Heap bytes are counted by the allocator; the arenas' chunks are mapped apart from it.
-  long long arena_bytes() const {
-    return static_cast<long long>((arena ? arena->used_bytes() : 0) + (lowered ? lowered->arena->used_bytes() : 0));
+  // Heap bytes are counted by the allocator; the arenas' chunks and a large facts table are mapped
+  // apart from it.
+  long long mapped_bytes() const {
+    const tavro::semantics::Facts& table = lowered ? lowered->facts : facts;
+    return static_cast<long long>((arena ? arena->used_bytes() : 0) + (lowered ? lowered->arena->used_bytes() : 0) +
+                                  table.mapped_bytes());
   }
 
   void run(Stage stage, const std::string& source) {
@@ -111,8 +114,8 @@ void BM_Stage(benchmark::State& state, Stage stage) {
     state.ResumeTiming();
     build->run(stage, source);
     state.PauseTiming();
-    held = live_bytes - baseline + build->arena_bytes();
-    peak = std::max(peak, peak_bytes - baseline + build->arena_bytes());
+    held = live_bytes - baseline + build->mapped_bytes();
+    peak = std::max(peak, peak_bytes - baseline + build->mapped_bytes());
     build.reset();
     state.ResumeTiming();
   }
@@ -132,7 +135,7 @@ void BM_Compile(benchmark::State& state, const char* target) {
     state.PauseTiming();
     auto build = std::make_unique<Build>();
     for (Stage stage : {Stage::parse, Stage::imports, Stage::analysis, Stage::lowering}) build->run(stage, source);
-    peak = std::max(peak, peak_bytes - baseline + build->arena_bytes());
+    peak = std::max(peak, peak_bytes - baseline + build->mapped_bytes());
     build.reset();
     state.ResumeTiming();
   }

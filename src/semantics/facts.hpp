@@ -76,6 +76,13 @@ class Facts {
     return entries_[node->fact];
   }
 
+  // The bytes of the table that are mapped apart from the heap (a table of kHugePage bytes or
+  // more), counting the entries recorded; for measuring what a build holds.
+  std::size_t mapped_bytes() const {
+    const std::size_t reserved = entries_.capacity() * sizeof(Fact);
+    return reserved >= ast::kHugePage ? entries_.size() * sizeof(Fact) : 0;
+  }
+
   // Makes room for facts of `nodes` nodes at once, so that recording never moves the table (an
   // analysis records about one fact per node of the tree).
   void reserve(std::size_t nodes) { entries_.reserve(nodes + 1); }
