@@ -108,15 +108,21 @@ std::vector<PythonFrame> program_frames(const std::string& traceback, const std:
 }
 
 // The Tavro name of a generated function (names.hpp renames reserved names with one more
-// underscore, methods named like fields get a prefix, constructors are __init__).
+// underscore and names with two leading underscores with a prefix, methods named like fields get
+// a prefix, constructors are __init__).
 std::string tavro_name(const std::string& python_name) {
   if (python_name == "<module>") return "<top level>";
   if (python_name == "__init__") return "constructor";
   constexpr std::string_view kMethodPrefix = "_tavro_method_";
   if (python_name.starts_with(kMethodPrefix)) return python_name.substr(kMethodPrefix.size());
+  const codegen::shared::ReservedNames& names = codegen::python::python_reserved_names();
+  if (python_name.starts_with(names.dunder_prefix())) {
+    const std::string shorter = python_name.substr(names.dunder_prefix().size());
+    if (names.takes_dunder_prefix(shorter)) return shorter;
+  }
   if (python_name.ends_with('_')) {
     const std::string shorter = python_name.substr(0, python_name.size() - 1);
-    if (codegen::python::python_reserved_names().is_reserved_base(codegen::shared::name_base(shorter))) {
+    if (names.is_reserved_base(codegen::shared::name_base(shorter))) {
       return shorter;
     }
   }

@@ -28,6 +28,8 @@ constexpr std::string_view kHook = R"(def __tavro_excepthook(kind, error, trace)
                 name = {"<module>": "<top level>", "__init__": "constructor"}.get(code.co_name, code.co_name)
                 if name.startswith("_tavro_method_"):
                     name = name[len("_tavro_method_"):]
+                elif name.startswith("_tavro_dunder__"):
+                    name = name[len("_tavro_dunder"):]
                 path = os.path.normpath(os.path.join(here, files[place[0]]))
                 shown.append((path, place, name))
             trace = trace.tb_next

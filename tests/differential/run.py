@@ -37,8 +37,8 @@ GROUPS = {
 # What CI runs (tests/differential/CMakeLists.txt): the families that pass on both targets today.
 # A family joins this list once the faults it exercises are fixed.
 GROUPS["passing"] = GROUPS["ordinary"] + [
-    "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names", "field_init",
-    "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
+    "dunder_names", "builtin_names", "concat", "len", "forward_decl", "continue_finally",
+    "shadow_names", "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
 
 
 def parse_seeds(text):

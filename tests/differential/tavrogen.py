@@ -52,6 +52,7 @@ DUNDER_NAMES = [
     "__tavro_input", "__init__", "__len__", "__class__", "__dict__", "__name__", "__proto__",
     "__main__", "__str__", "__eq__", "__hash__", "__module__", "__slots__", "__doc__",
 ]
+DUNDER_CLASS_NAMES = ["__K", "__Box", "__dict__", "__main__", "__object__", "__class__", "__name__", "__tavro_C"]
 RESERVED_CLASS_NAMES = [
     "lambda", "Exception", "def", "function", "None", "True", "var", "Object", "Array", "Error",
     "Map", "Symbol", "Promise", "object", "type", "Math", "console", "self", "super", "new", "typeof",
@@ -1104,8 +1105,11 @@ def fam_reserved_names(prog, ctx, pool=RESERVED_NAMES):
     out.append(Print(Call(fname, [small_int(rng), word(rng)])))
     cname = prog.reserved(RESERVED_CLASS_NAMES, "K")
     field_names = [pick(), pick()]
+    # A method named __init__ would be the class's constructor to the analyzer (that is the name
+    # under which a class's constructor is registered), so methods take their names from the rest.
+    pick_method = lambda: prog.reserved([n for n in pool if n != "__init__"], "m")
     decl, info = make_class(prog, name=cname, nfields=2, field_names=field_names,
-                            method_names=[pick(), pick()], ctor=False)
+                            method_names=[pick_method(), pick_method()], ctor=False)
     prog.decls.append(decl)
     o = pick()
     out.append(Let(o, Call(cname, [])))
@@ -1120,8 +1124,46 @@ def fam_reserved_names(prog, ctx, pool=RESERVED_NAMES):
 
 
 def fam_dunder_names(prog, ctx):
-    """As reserved_names, with names that begin with two underscores (__x, __dict__, __init__)."""
-    return fam_reserved_names(prog, ctx, DUNDER_NAMES)
+    """As reserved_names, with names that begin with two underscores (__x, __dict__, __init__);
+    and a class of such a name with such fields, read from a subclass's method, from a top-level
+    function and from outside, a method that calls a top-level function of such a name, and
+    type_of of the instances."""
+    out = fam_reserved_names(prog, ctx, DUNDER_NAMES)
+    rng = prog.rng
+    pick = lambda: prog.reserved(DUNDER_NAMES, "r")
+    pick_method = lambda: prog.reserved([n for n in DUNDER_NAMES if n != "__init__"], "m")
+    as_int = lambda e, t: e if t == INT else Call("len", [e])
+
+    helper, hp = pick(), pick()
+    prog.decls.append(Func(helper, [(hp, INT)], INT, [Return(Bin("*", Name(hp), Lit(2)))]))
+    base_name = prog.reserved(DUNDER_CLASS_NAMES, "K")
+    base_decl, base = make_class(prog, name=base_name, nfields=2, field_names=[pick(), pick()],
+                                 method_names=[pick_method()], ctor=False)
+    prog.decls.append(base_decl)
+    sub_name = prog.reserved(DUNDER_CLASS_NAMES, "K")
+    sub_decl, sub = make_class(prog, name=sub_name, base=base_name, nfields=1, field_names=[pick()],
+                               method_names=[pick_method()], ctor=False)
+    # A method of the subclass that reads both inherited fields (through `this` and bare) and
+    # passes their sum to the top-level function.
+    (f1, t1), (f2, t2) = base.fields
+    reader = pick_method()
+    sub_decl.methods.append(Func(reader, [], INT, [
+        Return(Call(helper, [Bin("+", as_int(Member(This(), f1), t1), as_int(Name(f2), t2))]))]))
+    sub.methods[reader] = ([], INT)
+    prog.decls.append(sub_decl)
+    # A top-level function that reads a field of its argument.
+    peek, pp = pick(), pick()
+    prog.decls.append(Func(peek, [(pp, sub_name)], INT, [Return(as_int(Member(Name(pp), f2), t2))]))
+
+    o = pick()
+    out.append(Let(o, Call(sub_name, []), sub_name if rng.random() < 0.5 else None))
+    ctx.declare(o, sub_name, mutable=False)
+    out.append(Print(MCall(Name(o), reader, [])))
+    out.append(Print(Call(peek, [Name(o)])))
+    out.append(Print(as_int(Member(Name(o), f1), t1)))
+    out.append(Print(Call("type_of", [Name(o)])))
+    out.append(Print(Call("type_of", [Call(base_name, [])])))
+    return out
 
 
 # ---------------------------------------------------------------------------------------------

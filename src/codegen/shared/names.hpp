@@ -6,10 +6,20 @@
 // generated text itself relies on) or begins with "__tavro_" or "_tavro_", the prefixes of the
 // names that the generators introduce.
 //
-// The mapping cannot make two names collide: a renamed name keeps its reserved base, while a name
-// written unchanged has a base that is not reserved, and two renamed names differ exactly as the
-// originals did. It is applied to every program name wherever one is written (variables,
-// parameters, functions, classes, fields, methods, member accesses, catch and loop variables).
+// A target that gives names with two leading underscores a meaning of their own (Python mangles
+// `__x` inside a class body and reserves `__x__` for its object machinery) has a dunder prefix:
+// a program name that begins with two underscores, or with that prefix, is written as the prefix
+// followed by the name ("__x" -> "_tavro_dunder__x"), before any other rule. The prefix begins
+// with "_tavro_", so no name the target sees begins with two underscores unless the generator
+// wrote it.
+//
+// The mapping cannot make two names collide: a prefixed name begins with the prefix, which no
+// other written name does (a name that begins with it is itself prefixed, and appending an
+// underscore to a shorter name cannot complete the prefix, which ends with a letter); a renamed
+// name keeps its reserved base, while a name written unchanged has a base that is not reserved;
+// and two renamed or two prefixed names differ exactly as the originals did. It is applied to
+// every program name wherever one is written (variables, parameters, functions, classes, fields,
+// methods, member accesses, catch and loop variables).
 #pragma once
 
 #include <initializer_list>
@@ -27,14 +37,22 @@ class ReservedNames {
   // `bases`: the target's reserved names. An entry is stored by its base, so "__init__" reserves
   // the base "__init": the program name "__init__" is then written "__init___".
   ReservedNames(std::initializer_list<std::string_view> bases);
+  // The same, for a target with a dunder prefix (above); it must begin with "_tavro_" and end
+  // with a letter.
+  ReservedNames(std::string_view dunder_prefix, std::initializer_list<std::string_view> bases);
 
   // True when a name with this base must be renamed.
   bool is_reserved_base(std::string_view base) const;
+
+  // True when the name is written with the dunder prefix.
+  bool takes_dunder_prefix(std::string_view name) const;
+  std::string_view dunder_prefix() const { return dunder_prefix_; }
 
   // The text that stands for the program name `name` in the target.
   std::string rename(std::string_view name) const;
 
  private:
+  std::string_view dunder_prefix_;
   std::unordered_set<std::string_view> bases_;
 };
 

@@ -38,12 +38,12 @@ def main():
     isinstance_ = 's'
     math_ = 10
     super_ = 20
-    __tavro_nc_ = 'mine'
+    _tavro_dunder__tavro_nc = 'mine'
     print__ = 1
     print((type_ + type__))
     print((str(type_) + isinstance_))
     print(((math.floor(2.5) + math_) + super_))
-    print((__tavro_nc if (__tavro_nc := (None)) is not None else (__tavro_nc_)))
+    print((__tavro_nc if (__tavro_nc := (None)) is not None else (_tavro_dunder__tavro_nc)))
     obj = lambda_(5)
     print(obj.def_())
     print(obj.self_)
