@@ -37,7 +37,7 @@ GROUPS = {
 # What CI runs (tests/differential/CMakeLists.txt): the families that pass on both targets today.
 # A family joins this list once the faults it exercises are fixed.
 GROUPS["passing"] = GROUPS["ordinary"] + [
-    "dunder_names", "builtin_names", "concat", "len", "forward_decl", "continue_finally",
+    "dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally",
     "shadow_names", "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
 
 

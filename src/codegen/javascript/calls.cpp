@@ -131,6 +131,16 @@ void Generator::builtin_call(std::string& out, const FuncCall& node, const seman
     }
   }
   if (!row.needs.empty()) needs_.emplace(row.needs);
+  if (row.receivers == semantics::DICT_RECEIVER && !node.args.empty()) {
+    // Keys that may name a member of every object (dict_keys.cpp): `get` looks such a key up
+    // among the dictionary's own keys, as with a default, the default being undefined; `put`
+    // under such a key needs "__proto__" to be an ordinary property name.
+    if (row.name == "get" && node.args.size() == 1 && key_may_name_object_member(node.args[0])) {
+      pieces.push_back({nullptr, "undefined"});
+    } else if (row.name == "put") {
+      note_key_write(node.args[0]);
+    }
+  }
   form = shared::form_alternative(form, pieces.size());
   write_form(out, form, std::move(pieces), first_argument);
 }

@@ -1,6 +1,6 @@
 // The JavaScript generator's inner workings: one function per node kind, grouped by feature in
-// statements.cpp, classes.cpp, scopes.cpp, expressions.cpp, calls.cpp, literals.cpp, names.cpp and
-// program.cpp.
+// statements.cpp, classes.cpp, scopes.cpp, expressions.cpp, calls.cpp, dict_keys.cpp, literals.cpp,
+// names.cpp and program.cpp.
 #pragma once
 
 #include <map>
@@ -38,6 +38,8 @@ const std::vector<std::string_view>& input_helper_lines();
 const std::vector<std::string_view>& iter_helper_lines();
 const std::vector<std::string_view>& type_of_helper_lines();
 const std::vector<std::string_view>& len_helper_lines();
+// dict_keys.cpp: the line that makes "__proto__" an ordinary property name.
+const std::vector<std::string_view>& own_keys_helper_lines();
 
 class Generator {
  public:
@@ -114,12 +116,20 @@ class Generator {
   static bool is_nonzero_literal(const ast::Node* node);
   void binary_chain(std::string& out, const ast::BinOp& top);
   bool names_method(const ast::Node* node) const;
+  // dict_keys.cpp: dictionary keys that may name a member of every object. Whether a key may be
+  // a text for which `named` holds; whether it may name a member of Object.prototype; a write
+  // under a key (of `put`) or to an entry (an assignment's target) that may be "__proto__" needs
+  // the "own_keys" helper.
+  bool key_may_be(const ast::Node* key, bool (*named)(std::string_view)) const;
+  bool key_may_name_object_member(const ast::Node* key) const;
+  void note_key_write(const ast::Node* key);
+  void note_entry_write(const ast::Node* target);
 
   const std::set<std::string>& known_classes_;
   const ClassTable& classes_;
   long& switch_counter_;
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
-  // The helpers that the text written so far needs ("input", "iter", "type_of", "len").
+  // The helpers that the text written so far needs ("input", "iter", "type_of", "len", "own_keys").
   std::set<std::string>& needs_;
   const ProgramNames& names_;
   // Program name to JavaScript name, innermost scope last; the first is the top level's.

@@ -113,6 +113,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   if (needs.count("iter")) helpers.push_back(&iter_helper_lines());
   if (needs.count("type_of")) helpers.push_back(&type_of_helper_lines());
   if (needs.count("len")) helpers.push_back(&len_helper_lines());
+  if (needs.count("own_keys")) helpers.push_back(&own_keys_helper_lines());
   std::string text;
   for (const auto* helper : helpers) {
     if (!text.empty()) text += "\n\n";

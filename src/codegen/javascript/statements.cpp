@@ -83,6 +83,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
     }
     case NodeKind::Assign: {
       const auto& assign = *node->as<Assign>();
+      note_entry_write(assign.target);
       out.line(level, statement_start(expression(assign.target)) + " = " + expression(assign.value) + ";");
       return;
     }
