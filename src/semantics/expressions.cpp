@@ -10,7 +10,7 @@ namespace tavro::semantics {
 
 TypeInfo Analyzer::expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
   TypeInfo type = _expr_type(expr, scope, current_class);
-  facts_.record(expr).type = facts_.intern(type);
+  facts_.record(expr).type_number = facts_.intern(type);
   return type;
 }
 
@@ -19,8 +19,7 @@ Fact& Analyzer::_resolve(ast::Node* node, Resolution resolution, const ast::Node
   Fact& fact = facts_.record(node);
   fact.resolution = resolution;
   fact.declaration = declaration;
-  fact.owner = owner;
-  fact.builtin = builtin;
+  fact.subject = builtin != nullptr ? static_cast<const void*>(builtin) : static_cast<const void*>(owner);
   return fact;
 }
 
@@ -61,7 +60,7 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
         ast::BinOp* binop = *it;
         TypeInfo right = expr_type(binop->right, scope, current_class);
         left = infer_binop(binop->op, left, right, binop);
-        if (binop != expr) facts_.record(binop).type = facts_.intern(left);
+        if (binop != expr) facts_.record(binop).type_number = facts_.intern(left);
       }
       return left;
     }

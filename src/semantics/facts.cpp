@@ -14,16 +14,17 @@ std::size_t structure_hash(const TypeInfo& type) {
 
 }  // namespace
 
-const TypeInfo* Facts::intern(const TypeInfo& type) {
-  if (last_ != nullptr && *last_ == type) return last_;
+std::uint32_t Facts::intern(const TypeInfo& type) {
+  if (last_ != 0 && types_[last_ - 1] == type) return last_;
   const std::size_t hash = structure_hash(type);
   auto [begin, end] = by_hash_.equal_range(hash);
   for (auto it = begin; it != end; ++it) {
-    if (*it->second == type) return last_ = it->second;
+    if (types_[it->second - 1] == type) return last_ = it->second;
   }
-  const TypeInfo* stored = &types_.emplace_back(type);
-  by_hash_.emplace(hash, stored);
-  return last_ = stored;
+  types_.push_back(type);
+  const auto number = static_cast<std::uint32_t>(types_.size());
+  by_hash_.emplace(hash, number);
+  return last_ = number;
 }
 
 }  // namespace tavro::semantics

@@ -34,15 +34,29 @@ enum class Resolution : std::uint8_t {
 };
 
 struct Fact {
-  const TypeInfo* type = nullptr;  // the static type; never null in a recorded fact
-  Resolution resolution = Resolution::none;
-  const Builtin* builtin = nullptr;       // for builtin_function and builtin_method
-  const ast::ClassDecl* owner = nullptr;  // for field, method and construction
   // The declaration that a name, member or call leads to, in the analysed tree: a VarDecl,
   // FuncDecl, ClassDecl, FieldDecl, MethodDecl or ConstructorDecl; for a parameter, the function,
   // method or constructor that declares it; for a loop variable or caught error, its statement.
   // Null where there is none (built-ins, `this`).
   const ast::Node* declaration = nullptr;
+  // The class of a field, method, construction or class name, or the built-in row of a built-in
+  // function or method: one field serves both, as the resolution tells which (see owner() and
+  // builtin()). A fact is recorded for nearly every node, so it is kept to 24 bytes.
+  const void* subject = nullptr;
+  // The static type's number in the build's table of types (Facts::type); 0 for none, which a
+  // recorded fact never has.
+  std::uint32_t type_number = 0;
+  Resolution resolution = Resolution::none;
+
+  bool is_builtin() const {
+    return resolution == Resolution::builtin_function || resolution == Resolution::builtin_method;
+  }
+  // For field, method, construction and class_name.
+  const ast::ClassDecl* owner() const {
+    return is_builtin() ? nullptr : static_cast<const ast::ClassDecl*>(subject);
+  }
+  // For builtin_function and builtin_method.
+  const Builtin* builtin() const { return is_builtin() ? static_cast<const Builtin*>(subject) : nullptr; }
 };
 
 class Facts {
@@ -64,7 +78,11 @@ class Facts {
   // The node's static type, or null when none was recorded.
   const TypeInfo* type_of(const ast::Node* node) const {
     const Fact* fact = of(node);
-    return fact ? fact->type : nullptr;
+    return fact ? type(*fact) : nullptr;
+  }
+  // A fact's static type, or null for none.
+  const TypeInfo* type(const Fact& fact) const {
+    return fact.type_number != 0 && fact.type_number <= types_.size() ? &types_[fact.type_number - 1] : nullptr;
   }
 
   // The fact of a node, made on first use: typing a node again updates the same entry.
@@ -87,15 +105,15 @@ class Facts {
   // analysis records about one fact per node of the tree).
   void reserve(std::size_t nodes) { entries_.reserve(nodes + 1); }
 
-  // The one stored copy of a type: found by the type's structure (name and arguments), without
-  // writing its display form.
-  const TypeInfo* intern(const TypeInfo& type);
+  // The number of the one stored copy of a type (for Fact::type_number): found by the type's
+  // structure (name and arguments), without writing its display form.
+  std::uint32_t intern(const TypeInfo& type);
 
  private:
   std::vector<Fact, ast::HugePageAllocator<Fact>> entries_;
-  std::deque<TypeInfo> types_;  // stable addresses
-  std::unordered_multimap<std::size_t, const TypeInfo*> by_hash_;
-  const TypeInfo* last_ = nullptr;  // the type interned last: consecutive facts often share it
+  std::deque<TypeInfo> types_;  // stable addresses; type number n is types_[n - 1]
+  std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;
+  std::uint32_t last_ = 0;  // the type interned last: consecutive facts often share it
 };
 
 }  // namespace tavro::semantics

@@ -162,10 +162,10 @@ std::optional<Fact> class_member(const ProgramCheck& check, const std::string& n
   for (const ast::ClassDecl* cls = find_class(check, name); cls != nullptr && visited.insert(cls).second;
        cls = cls->base_class ? find_class(check, *cls->base_class) : nullptr) {
     for (const ast::FieldDecl* field : cls->fields) {
-      if (field->name == member) return Fact{nullptr, Resolution::field, nullptr, cls, field};
+      if (field->name == member) return Fact{field, cls, 0, Resolution::field};
     }
     for (const ast::MethodDecl* method : cls->methods) {
-      if (method->name == member) return Fact{nullptr, Resolution::method, nullptr, cls, method};
+      if (method->name == member) return Fact{method, cls, 0, Resolution::method};
     }
   }
   return std::nullopt;
@@ -264,10 +264,10 @@ std::string hover_text(const Place& place) {
   switch (fact->resolution) {
     case Resolution::function:
     case Resolution::method:
-      return callable_line(fact->declaration, fact->owner);
+      return callable_line(fact->declaration, fact->owner());
     case Resolution::construction:
     case Resolution::class_name:
-      if (fact->owner) return class_line(*fact->owner);
+      if (fact->owner()) return class_line(*fact->owner());
       break;
     case Resolution::builtin_function:
       return "(built-in) " + name + "(...)" + (call_type ? ": " + call_type->display() : std::string());
@@ -280,17 +280,17 @@ std::string hover_text(const Place& place) {
     }
     case Resolution::field: {
       const auto* field = fact->declaration ? fact->declaration->as<ast::FieldDecl>() : nullptr;
-      const std::string type = fact->type ? fact->type->display()
+      const std::string type = facts.type(*fact) ? facts.type(*fact)->display()
                                : field    ? written_type(field->type_ref)
                                           : "any";
-      return "(field) " + (fact->owner ? fact->owner->name + "." : std::string()) + name + ": " + type;
+      return "(field) " + (fact->owner() ? fact->owner()->name + "." : std::string()) + name + ": " + type;
     }
     case Resolution::variable:
     case Resolution::none:
       break;
   }
-  if (node->is<ast::ThisRef>()) return "this: " + type_text(fact->type);
-  return name + ": " + type_text(fact->type);
+  if (node->is<ast::ThisRef>()) return "this: " + type_text(facts.type(*fact));
+  return name + ": " + type_text(facts.type(*fact));
 }
 
 // The text and address of a file of a check, from the editor's buffer when it is open.
@@ -421,7 +421,7 @@ Json definition(Document& document, LspPosition position, DocumentStore& documen
   const Fact* fact = fact_of(*place, scratch);
   if (fact == nullptr) return nullptr;
   const ast::Node* declaration = fact->declaration;
-  if (declaration != nullptr && declaration->is<ast::ConstructorDecl>()) declaration = fact->owner;
+  if (declaration != nullptr && declaration->is<ast::ConstructorDecl>()) declaration = fact->owner();
   if (declaration == nullptr) return nullptr;
   // A parameter leads to the function that declares it; the name is found in its header.
   const bool parameter = declared_name(declaration) != name && declares_parameter(declaration, name);

@@ -6,9 +6,7 @@ const semantics::Builtin* builtin_of(const ast::FuncCall& call, const semantics:
   if (facts != nullptr && !facts->empty()) {
     const semantics::Fact* fact = facts->of(&call);
     if (fact == nullptr) return nullptr;
-    const bool builtin = fact->resolution == semantics::Resolution::builtin_function ||
-                         fact->resolution == semantics::Resolution::builtin_method;
-    return builtin ? fact->builtin : nullptr;
+    return fact->builtin();
   }
   if (call.func == nullptr) return nullptr;
   if (const auto* name = call.func->as<ast::Var>()) {
