@@ -1183,9 +1183,19 @@ def fam_special_keys(prog, ctx):
     first = rng.sample(SPECIAL_KEYS + ["plain"], rng.randint(0, 2))
     out.append(Let(d, DictLit([(Lit(k), small_int(rng)) for k in first]), DICT))
     D = Name(d)
+
+    def some_key():
+        # The key written as a literal, or held by a variable (which the generators cannot see into).
+        name = rng.choice(SPECIAL_KEYS)
+        if rng.random() < 0.6:
+            return Lit(name)
+        v = prog.fresh("key")
+        out.append(Let(v, Lit(name)))
+        return Name(v)
+
     for _ in range(rng.randint(3, 7)):
-        key = Lit(rng.choice(SPECIAL_KEYS))
-        k = rng.randrange(8)
+        key = some_key()
+        k = rng.randrange(12)
         if k == 0:
             out.append(Assign(Index(D, key), small_int(rng)))
         elif k == 1:
@@ -1200,9 +1210,36 @@ def fam_special_keys(prog, ctx):
             out.append(ExprStmt(MCall(D, "remove", [key])))
         elif k == 6:
             out.append(Print(Bin("+", Call("len", [D]), MCall(D, "size", []))))
-        else:
+        elif k == 7:
             it = prog.fresh("k")
             out.append(ForIn(it, D, [Print(Bin("+", Name(it), Bin("+", Lit("="), Call("str", [Index(D, Name(it))]))))]))
+        elif k == 8:
+            # An entry that is there, updated in place.
+            out.append(If(MCall(D, "contains_key", [key]), [AugAssign(Index(D, key), "+", small_int(rng)),
+                                                           Print(Index(D, key))]))
+        elif k == 9:
+            total, v = prog.fresh("total"), prog.fresh("v")
+            out += [Let(total, Lit(0)), ForIn(v, MCall(D, "values", []), [AugAssign(Name(total), "+", Name(v))]),
+                    Print(Name(total))]
+        elif k == 10:
+            merged = MCall(D, "merge", [DictLit([(key, small_int(rng))])])
+            out.append(Print(MCall(Lit(","), "join", [MCall(merged, "keys", [])])))
+        else:
+            out.append(Print(Ternary(MCall(D, "is_empty", []), Lit("empty"), Lit("full"))))
+    if rng.random() < 0.5:
+        # Lists stored under such keys: an object value under "__proto__" must not become the
+        # dictionary's prototype.
+        g = prog.fresh("groups")
+        out.append(Let(g, DictLit([]), "dict<string, list<int>>"))
+        for _ in range(rng.randint(1, 3)):
+            key = some_key()
+            out.append(Assign(Index(Name(g), key), ListLit([small_int(rng)])))
+            out.append(ExprStmt(MCall(Index(Name(g), key), "append", [small_int(rng)])))
+            out.append(Print(Bin("+", Call("len", [Name(g)]), Call("len", [Index(Name(g), key)]))))
+        out.append(Print(MCall(Lit(","), "join", [MCall(Name(g), "keys", [])])))
+    if rng.random() < 0.3:
+        out.append(ExprStmt(MCall(D, "clear", [])))
+        out.append(Print(MCall(D, "size", [])))
     out.append(Print(MCall(Lit(","), "join", [MCall(D, "keys", [])])))
     return out
 
