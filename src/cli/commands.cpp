@@ -140,7 +140,6 @@ void run_file(const std::string& input_file, const std::optional<std::string>& o
               bool save_output, std::string_view target, bool quiet, bool source_map) {
   const std::string input_path = normalize_path_text(input_file);
   Stage stage("run_file('" + input_path + "', target " + std::string(target) + ")");
-  if (normalize_target(target) == "python") prepare_heap_for_python_run();
   const SourceReadLog sources;
   // A saved program runs as the interpreter reports it, unless it carries its map.
   const LocatedProgram program = build_and_show(input_path, show_python, target, !save_output || source_map);

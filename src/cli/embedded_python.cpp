@@ -1,7 +1,6 @@
 #include "cli/embedded_python.hpp"
 
 #include <dlfcn.h>
-#include <malloc.h>
 
 #include <filesystem>
 #include <system_error>
@@ -69,11 +68,6 @@ void receive(void* context, python_module::RunEnd end, const char* message, std:
 }
 
 }  // namespace
-
-void prepare_heap_for_python_run() {
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  mallopt(M_TOP_PAD, 64 << 20);
-}
 
 void run_python_in_process(const std::string& code, const std::string& file_name) {
   const python_module::RunEntry run = load_module();

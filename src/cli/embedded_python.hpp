@@ -15,10 +15,4 @@ namespace tavro::cli {
 // PythonFailure.
 void run_python_in_process(const std::string& code, const std::string& file_name);
 
-// Sets the heap up for a build followed by an in-process run: what is freed stays with the
-// process (no trimming) and the heap grows in large steps. The interpreter of a large program
-// allocates and frees a great deal, and the pages that the build gave back would otherwise be
-// faulted in again one by one. Called before the build, so its frees already follow it.
-void prepare_heap_for_python_run();
-
 }  // namespace tavro::cli
