@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string source;
   try {
     // The tool's own gate: undecodable bytes end it with an "Argument error" before any parsing.
-    source = tavro::cli::decode_source_text(bytes, "<fuzz input>");
+    source = tavro::cli::decode_source_text(std::string(bytes), "<fuzz input>");
   } catch (const tavro::cli::InvalidValueError&) {
     return 0;
   }
