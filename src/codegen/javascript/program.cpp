@@ -121,14 +121,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   }
   if (!helpers.empty()) {
     text += "\n\n";
-    if (locations != nullptr) {
-      // The helpers stand above the statements' lines.
-      std::uint32_t helper_lines = 0;
-      for (char c : text) helper_lines += c == '\n' ? 1 : 0;
-      locations->shift(helper_lines);
-    }
-    // In front of the body in the body's own buffer, so that the program's text is not held twice.
-    body.insert(0, text);
+    codegen::put_above(body, text, locations);
   }
   text = std::move(body);
 

@@ -32,15 +32,7 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
     text += "\n\n";
   }
   if (body.empty() && !text.empty()) text.resize(text.size() - 2);
-  if (locations != nullptr) {
-    // The prelude stands above the statements' lines.
-    std::uint32_t prelude_lines = 0;
-    for (char c : text) prelude_lines += c == '\n' ? 1 : 0;
-    locations->shift(prelude_lines);
-  }
-  // The prelude goes in front of the body in the body's own buffer, which has room to spare as a
-  // rule, so that the program's text is not held twice.
-  body.insert(0, text);
+  codegen::put_above(body, text, locations);
   text = std::move(body);
 
   for (const ast::Node* node : statements) {

@@ -39,6 +39,15 @@ void LocationTable::shift(std::uint32_t lines) {
   for (LocatedLine& line : lines_) line.generated_line += lines;
 }
 
+void put_above(std::string& body, std::string_view head, LocationTable* locations) {
+  if (locations != nullptr) {
+    std::uint32_t lines = 0;
+    for (char c : head) lines += c == '\n' ? 1 : 0;
+    locations->shift(lines);
+  }
+  body.insert(0, head);
+}
+
 std::optional<SourcePosition> LocationTable::find(std::uint32_t generated_line) const {
   const auto found = std::lower_bound(
       lines_.begin(), lines_.end(), generated_line,

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
@@ -51,6 +53,11 @@ class LocationTable {
  private:
   std::vector<LocatedLine> lines_;
 };
+
+// Puts `head` (a generator's prelude or helpers) above the program's `body`, in the body's own
+// buffer, which has room to spare as a rule, so that the program's text is not held twice; the
+// lines recorded for the body (when there is a table) move down by the lines of `head`.
+void put_above(std::string& body, std::string_view head, LocationTable* locations);
 
 // While it lives, the lines an emitter writes are recorded for `node` (when it has a position and
 // the emitter has a table); the node in force before comes back afterwards. Both targets' emitters
