@@ -102,7 +102,7 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
         result.push_back(statement);
         continue;
       }
-      std::string key = _resolve_import_path(import->module_path, frame.file);
+      std::string key = _resolve_import_path(import->module_path.str(), frame.file);
       if (state.loading_keys.count(key) > 0) {
         throw semantics::TavroSemanticError("Import cycle detected: " + cycle_text(state.loading_stack, key),
                                             import->line, import->column);

@@ -12,10 +12,6 @@ namespace tavro::frontend::detail {
 
 namespace {
 
-std::string token_text(Value token) {
-  return std::string(token.text, static_cast<std::size_t>(token.length));
-}
-
 template <class... Values>
 int deepest(const Values&... values) {
   return std::max({0, values.depth...});
@@ -31,6 +27,12 @@ int spine_depth(const Value& left, const Value& right) { return std::max({0, lef
 }  // namespace
 
 Value ASTBuilder::absent() const { return Value{}; }
+
+ast::Text ASTBuilder::operator_text(std::string_view op) {
+  for (const auto& [known, stored] : operator_texts_)
+    if (known == op) return stored;
+  return operator_texts_.emplace_back(op, text(op)).second;
+}
 
 Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
   Value result{};
@@ -145,7 +147,7 @@ Value ASTBuilder::start(Value statements) {
 // named_type -> NAME
 Value ASTBuilder::named_type(Value name) {
   auto* type = make<ast::TypeRef>(name.line, name.column);
-  type->name = token_text(name);
+  type->name = text(name);
   return node_result(type, 0);
 }
 
@@ -166,7 +168,7 @@ Value ASTBuilder::dict_type(Value key, Value value) {
 
 Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const) {
   auto* decl = make<ast::VarDecl>(name.line, name.column);
-  decl->name = token_text(name);
+  decl->name = text(name);
   decl->type_ref = type.node;
   decl->value = value.node;
   decl->is_const = is_const;
@@ -190,7 +192,7 @@ Value ASTBuilder::var_decl_for(Value name, Value type, Value value) {
 Value ASTBuilder::import_stmt(Value path) {
   auto* import = make<ast::ImportStmt>(path.line, path.column);
   import->module_path =
-      decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length)));
+      text(decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length))));
   return node_result(import, 0);
 }
 
@@ -208,7 +210,7 @@ Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   // "+=" gives "+": the operator is the token without its final "=".
-  assign->op = std::string(op.text, static_cast<std::size_t>(op.length - 1));
+  assign->op = operator_text(std::string_view(op.text, static_cast<std::size_t>(op.length - 1)));
   assign->value = value.node;
   return node_result(assign, deepest(target, value));
 }
@@ -224,9 +226,9 @@ Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) {
 Value ASTBuilder::incdec(Value target, Value op) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
-  assign->op = std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-";
+  assign->op = operator_text(std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-");
   auto* one = make_at<ast::Literal>(target.node);
-  one->value = ast::BigInteger{"1"};
+  one->value = ast::BigInteger{text("1")};
   assign->value = one;
   return node_result(assign, std::max(target.depth, 1));
 }
@@ -287,21 +289,21 @@ Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast
 // func_decl -> FUNC NAME '(' params? ')' (':' type)? block
 Value ASTBuilder::func_decl(Value name, Value params, Value return_type, Value body) {
   auto* func = make<ast::FuncDecl>();
-  func->name = token_text(name);
+  func->name = text(name);
   return function(func, func->params, func->return_type, func->body, name, params, return_type, body);
 }
 
 // method_decl -> FUNC NAME '(' params? ')' (':' type)? block   (inside a class)
 Value ASTBuilder::method_decl(Value name, Value params, Value return_type, Value body) {
   auto* method = make<ast::MethodDecl>();
-  method->name = token_text(name);
+  method->name = text(name);
   return function(method, method->params, method->return_type, method->body, name, params, return_type, body);
 }
 
 // param -> NAME ':' type
 Value ASTBuilder::param(Value name, Value type) {
   Value pair{};
-  pair.aux = &params_.emplace_back(ast::Param{token_text(name), type.node});
+  pair.aux = &params_.emplace_back(ast::Param{text(name), type.node});
   pair.depth = type.depth;
   return pair;
 }
@@ -317,8 +319,8 @@ Value ASTBuilder::constructor_decl(Value params, Value body) {
 // class_decl -> CLASS NAME (EXTENDS NAME)? '{' class_member* '}'
 Value ASTBuilder::class_decl(Value name, Value base, Value members) {
   auto* cls = make<ast::ClassDecl>(name.line, name.column);
-  cls->name = token_text(name);
-  if (base.text) cls->base_class = token_text(base);
+  cls->name = text(name);
+  if (base.text) cls->base_class = text(base);
   for (ast::Node* member : take_list(members)) {
     if (auto* field = member->as<ast::FieldDecl>()) {
       cls->fields.push_back(field);
@@ -339,7 +341,7 @@ Value ASTBuilder::field_decl(Value field) { return field; }
 // let_field_decl -> LET NAME ':' type ('=' expr)? ';'
 Value ASTBuilder::let_field_decl(Value name, Value type, Value value) {
   auto* field = make<ast::FieldDecl>(name.line, name.column);
-  field->name = token_text(name);
+  field->name = text(name);
   field->type_ref = type.node;
   field->value = value.node;
   return node_result(field, deepest(type, value));
@@ -376,7 +378,7 @@ Value ASTBuilder::if_stmt(Value condition, Value then_block, Value else_ifs, Val
 Value ASTBuilder::try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block) {
   auto* stmt = make<ast::TryCatchStmt>(catch_var.line, catch_var.column);
   stmt->try_block = take_list(try_block);
-  stmt->catch_var = token_text(catch_var);
+  stmt->catch_var = text(catch_var);
   stmt->catch_block = take_list(catch_block);
   if (finally_block.aux) stmt->finally_block = take_list(finally_block);
   return node_result(stmt, deepest(try_block, catch_block, finally_block));
@@ -422,7 +424,7 @@ Value ASTBuilder::do_while_stmt(Value body, Value condition) {
 // for_in_stmt -> FOR '(' NAME IN expr ')' block
 Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
   auto* stmt = make<ast::ForInStmt>(var_name.line, var_name.column);
-  stmt->var_name = token_text(var_name);
+  stmt->var_name = text(var_name);
   stmt->iterable = iterable.node;
   stmt->body = take_list(body);
   return node_result(stmt, deepest(iterable, body));
@@ -457,7 +459,7 @@ Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_val
 Value ASTBuilder::binary(Value left, const char* op, Value right) {
   auto* expr = make_at<ast::BinOp>(left.node);
   expr->left = left.node;
-  expr->op = op;
+  expr->op = operator_text(op);
   expr->right = right.node;
   // A rule result keeps the operator that built it in `text` (unused for results otherwise).
   // Comparisons and "??" are not written as flat chains, so their chains count every level.
@@ -491,7 +493,7 @@ Value ASTBuilder::or_op(Value left, Value right) { return binary(left, "or", rig
 Value ASTBuilder::unary(const char* op, Value operand) {
   // A negation is positioned at its operand, not at the operator.
   auto* expr = make_at<ast::UnaryOp>(operand.node);
-  expr->op = op;
+  expr->op = operator_text(op);
   expr->operand = operand.node;
   return node_result(expr, operand.depth);
 }
@@ -528,7 +530,7 @@ Value ASTBuilder::assignment_target(Value target) { return target; }
 Value ASTBuilder::assignable(Value object, Value member) {
   auto* access = make<ast::MemberAccess>();
   access->obj = object.node;
-  access->member = token_text(member);
+  access->member = text(member);
   return node_result(access, object.depth);
 }
 
@@ -539,7 +541,7 @@ Value ASTBuilder::ref_root(Value expr) { return expr; }
 // var -> NAME
 Value ASTBuilder::var(Value name) {
   auto* ref = make<ast::Var>(name.line, name.column);
-  ref->name = token_text(name);
+  ref->name = text(name);
   return node_result(ref, 0);
 }
 
@@ -580,7 +582,7 @@ Value ASTBuilder::dict_literal(Value entries) {
 Value ASTBuilder::number(Value token) {
   auto* literal = make<ast::Literal>(token.line, token.column);
   if (!keep_tree_) return node_result(literal, 0);
-  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)));
+  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), arena_);
   return node_result(literal, 0);
 }
 
@@ -593,7 +595,7 @@ Value ASTBuilder::string(Value token) {
     return interpolate(value, token.line, token.column);
   }
   auto* literal = make<ast::Literal>(token.line, token.column);
-  literal->value = std::move(value);
+  literal->value = text(value);
   return node_result(literal, 0);
 }
 
@@ -616,7 +618,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   std::vector<InterpolationMatch> matches = find_interpolations(value);
   auto raw_piece = [&](std::size_t from, std::size_t to) {
     auto* literal = make<ast::Literal>(line, column);
-    literal->value = value.substr(from, to - from);
+    literal->value = text(std::string_view(value).substr(from, to - from));
     return node_result(literal, 0);
   };
   auto fail = [&](std::string message) {
@@ -645,7 +647,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
                   "': " + _build_syntax_message(*parsed.error));
     }
     auto* callee = make<ast::Var>(line, column);
-    callee->name = "str";
+    callee->name = text("str");
     auto* call = make<ast::FuncCall>(line, column);
     call->func = callee;
     call->args.push_back(parsed.value.node);
@@ -658,7 +660,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     auto* join = make<ast::BinOp>(line, column);
     join->left = result.node;
-    join->op = "+";
+    join->op = operator_text("+");
     join->right = pieces[i].node;
     result = node_result(join, spine_depth(result, pieces[i]));
   }

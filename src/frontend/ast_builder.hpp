@@ -176,6 +176,12 @@ class ASTBuilder {
     return &std::get<T>(*scratch_);
   }
 
+  // A name or literal text stored for the tree (nothing is stored when the tree is not kept).
+  ast::Text text(std::string_view bytes) { return keep_tree_ ? arena_.text(bytes) : ast::Text(); }
+  ast::Text text(Value token) { return text(std::string_view(token.text, static_cast<std::size_t>(token.length))); }
+  // An operator's text, stored once per build.
+  ast::Text operator_text(std::string_view op);
+
   Value node_result(ast::Node* node, int child_depth);
   Value binary(Value left, const char* op, Value right);
   Value unary(const char* op, Value operand);
@@ -201,6 +207,7 @@ class ASTBuilder {
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   std::optional<TavroSyntaxErrors> interpolation_error_;
+  std::vector<std::pair<std::string_view, ast::Text>> operator_texts_;
 
   // The items of the lists being collected (statements, class members, arguments, dictionary
   // entries), one list after another. The parser finishes and takes every list begun after a

@@ -34,7 +34,7 @@ struct IRProgram {
   // lowered without analysis (the generators then take calls by their names).
   semantics::Facts facts;
   // The program's top-level classes by name.
-  std::unordered_map<std::string, ClassInfo> classes;
+  ast::NameTable<ClassInfo> classes;
   // The top-level statements in the order the generated text gives them (statement_order).
   std::vector<ast::Node*> order;
   // True when the program declares a top-level function `main`.

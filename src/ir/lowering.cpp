@@ -9,9 +9,9 @@ namespace {
 void collect_classes(IRProgram& ir) {
   for (ast::Node* stmt : ir.statements) {
     if (const auto* cls = stmt->as<ast::ClassDecl>()) {
-      ClassInfo& info = ir.classes[cls->name];
+      ClassInfo& info = ir.classes[cls->name.str()];
       info.decl = cls;
-      info.base = cls->base_class;
+      if (cls->base_class) info.base = cls->base_class->str();
       if (cls->constructor) info.constructor_params = cls->constructor->params.size();
     } else if (const auto* func = stmt->as<ast::FuncDecl>()) {
       ir.has_main = ir.has_main || func->name == "main";
@@ -30,7 +30,7 @@ void collect_classes(IRProgram& ir) {
         break;
       }
       if (current->constructor_params) {
-        found = current->decl->name;
+        found = current->decl->name.str();
         break;
       }
       chain.push_back(current);

@@ -19,7 +19,7 @@
 namespace tavro::ir {
 namespace {
 
-const std::string* declared_name(const ast::Node* node) {
+const ast::Text* declared_name(const ast::Node* node) {
   if (node == nullptr) return nullptr;
   if (const auto* function = node->as<ast::FuncDecl>()) return &function->name;
   if (const auto* cls = node->as<ast::ClassDecl>()) return &cls->name;
@@ -29,12 +29,12 @@ const std::string* declared_name(const ast::Node* node) {
 // True when some top-level function or class is named (called, created, derived from, or merely
 // written) in a statement that comes before its declaration.
 bool has_forward_reference(const std::vector<ast::Node*>& statements) {
-  std::unordered_map<std::string, std::size_t> declared_at;
+  std::unordered_map<std::string_view, std::size_t> declared_at;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (const std::string* name = declared_name(statements[i])) declared_at.emplace(*name, i);
+    if (const ast::Text* name = declared_name(statements[i])) declared_at.emplace(*name, i);
   }
   if (declared_at.empty()) return false;
-  const auto refers_forward = [&](const std::string& name, std::size_t position) {
+  const auto refers_forward = [&](std::string_view name, std::size_t position) {
     const auto found = declared_at.find(name);
     return found != declared_at.end() && found->second > position;
   };
@@ -58,7 +58,7 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
 std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements) {
   if (!has_forward_reference(statements)) return statements;
 
-  std::unordered_map<std::string, ast::ClassDecl*> classes;
+  std::unordered_map<std::string_view, ast::ClassDecl*> classes;
   for (ast::Node* node : statements) {
     if (auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) classes.emplace(cls->name, cls);
   }

@@ -29,14 +29,14 @@ void Analyzer::analyze(ast::Program& program) {
 }
 
 void Analyzer::_register_declarations(ast::Program& program) {
-  auto claim_global_name = [&](const std::string& name, const ast::Node* decl) {
+  auto claim_global_name = [&](std::string_view name, const ast::Node* decl) {
     if (functions.count(name) || classes.count(name))
       error("Global symbol redeclared: " + quoted(name), decl);
   };
-  auto signature = [&](const std::string& name, const std::vector<ast::Param>& params, const TypeInfo& result,
+  auto signature = [&](std::string_view name, const std::vector<ast::Param>& params, const TypeInfo& result,
                        const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) {
-    CallableSymbol symbol{name, {}, result, kind, declaration, owner};
-    for (const ast::Param& param : params) symbol.params.emplace_back(param.name, to_type(param.type));
+    CallableSymbol symbol{std::string(name), {}, result, kind, declaration, owner};
+    for (const ast::Param& param : params) symbol.params.emplace_back(param.name.str(), to_type(param.type));
     return symbol;
   };
 
@@ -62,15 +62,15 @@ void Analyzer::_register_declarations(ast::Program& program) {
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
-      functions[func->name] =
+      functions[func->name.str()] =
           signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
-      classes[cls->name] = cls;
-      class_order.push_back(cls->name);
-      class_bases[cls->name] = cls->base_class;
+      classes[cls->name.str()] = cls;
+      class_order.push_back(cls->name.str());
+      class_bases[cls->name.str()] = cls->base_class ? std::optional<std::string>(cls->base_class->str()) : std::nullopt;
       for (const ast::FieldDecl* field : cls->fields) field_owners_[field] = cls;
-      auto& methods = class_methods[cls->name];
+      auto& methods = class_methods[cls->name.str()];
       methods.reserve(cls->methods.size() + 1);
       if (cls->constructor) {
         methods["__init__"] =
@@ -78,7 +78,7 @@ void Analyzer::_register_declarations(ast::Program& program) {
       }
       // A later method of the same name replaces the earlier entry; both bodies are still checked.
       for (ast::MethodDecl* method : cls->methods) {
-        methods[method->name] =
+        methods[method->name.str()] =
             signature(method->name, method->params, to_type(method->return_type), "method", method, cls);
       }
     }
@@ -165,10 +165,10 @@ void Analyzer::_index_classes() {
   for (const std::string& name : class_order) {
     ClassInterval where = class_intervals_.at(name);
     const ast::ClassDecl* decl = classes.at(name);
-    std::unordered_map<std::string, const ast::FieldDecl*> first, last;
+    ast::NameTable<const ast::FieldDecl*> first, last;
     for (const ast::FieldDecl* field : decl->fields) {
-      first.emplace(field->name, field);
-      last[field->name] = field;
+      first.emplace(field->name.str(), field);
+      last[field->name.str()] = field;
     }
     for (const auto& [field_name, field] : first) nearest_fields_.add(field_name, where, field);
     for (const auto& [field_name, field] : last) scope_fields_.add(field_name, where, field);

@@ -48,19 +48,19 @@ class Analyzer {
   void analyze(ast::Program& program);
 
   // --- tables ---
-  std::unordered_map<std::string, CallableSymbol> functions;
-  std::unordered_map<std::string, ast::ClassDecl*> classes;
+  ast::NameTable<CallableSymbol> functions;
+  ast::NameTable<ast::ClassDecl*> classes;
   std::vector<std::string> class_order;  // the keys of `classes` in declaration order
-  std::unordered_map<std::string, std::unordered_map<std::string, CallableSymbol>> class_methods;
-  std::unordered_map<std::string, std::optional<std::string>> class_bases;
+  ast::NameTable<ast::NameTable<CallableSymbol>> class_methods;
+  ast::NameTable<std::optional<std::string>> class_bases;
   int loop_depth = 0;
 
   // --- lookups (class_registry.cpp, type_refs.cpp) ---
   [[noreturn]] void error(const std::string& message, const ast::Node* node = nullptr) const;
-  bool _is_subclass(const std::string& child, const std::string& parent) const;
+  bool _is_subclass(std::string_view child, std::string_view parent) const;
   bool _is_assignable(const TypeInfo& expected, const TypeInfo& actual) const;
-  const ast::FieldDecl* _class_field(const std::string& class_name, const std::string& field) const;
-  const CallableSymbol* _class_method(const std::string& class_name, const std::string& method) const;
+  const ast::FieldDecl* _class_field(std::string_view class_name, std::string_view field) const;
+  const CallableSymbol* _class_method(std::string_view class_name, std::string_view method) const;
   TypeInfo to_type(const ast::Node* type_ref) const;
 
   // --- statements ---
@@ -76,7 +76,7 @@ class Analyzer {
   static TypeInfo literal_type(const ast::LiteralValue& value);
   void validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
                      const CurrentClass& current_class, const ast::Node* call);
-  TypeInfo infer_binop(const std::string& op, const TypeInfo& left, const TypeInfo& right,
+  TypeInfo infer_binop(std::string_view op, const TypeInfo& left, const TypeInfo& right,
                        const ast::Node* node) const;
 
   // --- built-in functions and member methods ---
@@ -133,7 +133,7 @@ class Analyzer {
   void _func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class);
   void _class_decl(ast::ClassDecl& decl, Scope& scope);
   void _check_field_order(const ast::ClassDecl& decl, std::size_t index);
-  std::optional<Variable> _class_scope_field(const std::string& class_name, const std::string& field) const;
+  std::optional<Variable> _class_scope_field(std::string_view class_name, std::string_view field) const;
 
   // expressions.cpp
   TypeInfo _var_type(ast::Var& var, Scope& scope, const CurrentClass& current_class);
@@ -169,7 +169,7 @@ class Analyzer {
   Facts& facts_;
   std::unordered_map<const ast::FieldDecl*, const ast::ClassDecl*> field_owners_;
   // Built after the hierarchy checks, once the classes form a forest.
-  std::unordered_map<std::string, ClassInterval> class_intervals_;
+  ast::NameTable<ClassInterval> class_intervals_;
   InheritanceIndex<const ast::FieldDecl*> nearest_fields_;  // the first field of a name in each class
   InheritanceIndex<const ast::FieldDecl*> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;

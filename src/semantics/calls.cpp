@@ -13,7 +13,7 @@ TypeInfo Analyzer::_call_type(ast::FuncCall& call, Scope& scope, const CurrentCl
 
 TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& scope,
                                    const CurrentClass& current_class) {
-  const std::string& name = callee.name;
+  const std::string name = callee.name.str();
   // Built-ins and top-level functions come first, so inside a class a function shadows a method
   // of the same name.
   if (auto function = functions.find(name); function != functions.end()) {
@@ -47,7 +47,7 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
       auto* receiver = arena_.make<ast::ThisRef>();
       auto* access = arena_.make<ast::MemberAccess>();
       access->obj = receiver;
-      access->member = name;
+      access->member = callee.name;
       call.func = access;
       access->file = receiver->file = callee.file;
       _resolve(&call, Resolution::method, method->declaration, method->owner);
@@ -63,7 +63,7 @@ TypeInfo Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& cal
                                      const CurrentClass& current_class) {
   // Only the receiver is typed: a called member never takes a bound pseudo-type.
   TypeInfo owner = expr_type(callee.obj, scope, current_class);
-  const std::string& member = callee.member;
+  const std::string member = callee.member.str();
   if (classes.count(owner.name)) {
     // Fields are not consulted, so a field cannot be called.
     const CallableSymbol* method = _class_method(owner.name, member);

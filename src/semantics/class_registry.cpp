@@ -4,7 +4,7 @@
 
 namespace tavro::semantics {
 
-bool Analyzer::_is_subclass(const std::string& child, const std::string& parent) const {
+bool Analyzer::_is_subclass(std::string_view child, std::string_view parent) const {
   if (child == parent) return true;
   auto child_at = class_intervals_.find(child);
   auto parent_at = class_intervals_.find(parent);
@@ -22,15 +22,15 @@ bool Analyzer::_is_assignable(const TypeInfo& expected, const TypeInfo& actual) 
   return false;
 }
 
-const ast::FieldDecl* Analyzer::_class_field(const std::string& class_name, const std::string& field) const {
+const ast::FieldDecl* Analyzer::_class_field(std::string_view class_name, std::string_view field) const {
   auto where = class_intervals_.find(class_name);
   if (where == class_intervals_.end()) return nullptr;
   const ast::FieldDecl* const* found = nearest_fields_.nearest(field, where->second.begin);
   return found ? *found : nullptr;
 }
 
-const CallableSymbol* Analyzer::_class_method(const std::string& class_name,
-                                              const std::string& method) const {
+const CallableSymbol* Analyzer::_class_method(std::string_view class_name,
+                                              std::string_view method) const {
   auto where = class_intervals_.find(class_name);
   if (where == class_intervals_.end()) return nullptr;
   const CallableSymbol* const* found = methods_.nearest(method, where->second.begin);

@@ -13,8 +13,8 @@ void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass&
   analyze_block(decl.body, function_scope, to_type(decl.return_type), current_class);
 }
 
-std::optional<Variable> Analyzer::_class_scope_field(const std::string& class_name,
-                                                     const std::string& field) const {
+std::optional<Variable> Analyzer::_class_scope_field(std::string_view class_name,
+                                                     std::string_view field) const {
   // The class scope sees each field name as the most distant ancestor declares it (and, of two
   // fields of one name in that class, the later one), so a subclass that declares a field again
   // does not change the type of the bare name. Member access through `this` (_class_field) takes
@@ -30,9 +30,9 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index)
   // Fields are set in declaration order when an instance is made, so an initial value can only
   // read the fields declared above it (and inherited ones, which are set first). Reading this
   // field or a later one would find nothing there yet.
-  std::unordered_map<std::string, std::size_t> own;
-  for (std::size_t i = 0; i < decl.fields.size(); ++i) own.emplace(decl.fields[i]->name, i);
-  const auto too_early = [&](const std::string& name) {
+  ast::NameTable<std::size_t> own;
+  for (std::size_t i = 0; i < decl.fields.size(); ++i) own.emplace(decl.fields[i]->name.str(), i);
+  const auto too_early = [&](std::string_view name) {
     auto found = own.find(name);
     if (found == own.end() || found->second < index) return false;
     // A field declared above under the same name is already set.
@@ -42,7 +42,7 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index)
     return true;
   };
   ast::walk(decl.fields[index]->value, [&](ast::Node* node) {
-    std::string name;
+    std::string_view name;
     if (const auto* var = node->as<ast::Var>(); var && var->_implicit_this) {
       name = var->name;
     } else if (const auto* access = node->as<ast::MemberAccess>();
@@ -57,15 +57,15 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index)
 }
 
 void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
-  const CurrentClass current_class = decl.name;
-  const TypeInfo class_type(decl.name);
+  const CurrentClass current_class = decl.name.str();
+  const TypeInfo class_type(decl.name.str());
 
   Scope class_scope(&scope);
   class_scope.is_class_scope = true;
   class_scope.declare("this", class_type, &decl);
   // The fields are those of the class registered under this name (a class declared below the top
   // level and not registered sees none).
-  class_scope.class_fields = [this, name = decl.name](const std::string& field) {
+  class_scope.class_fields = [this, name = decl.name](std::string_view field) {
     return _class_scope_field(name, field);
   };
 

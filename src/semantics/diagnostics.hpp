@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frontend/ast/ast.hpp"
 #include "semantics/semantic_error.hpp"
@@ -15,6 +16,6 @@ namespace tavro::semantics {
 }
 
 // Names and types are quoted the same way in every message.
-inline std::string quoted(const std::string& name) { return "'" + name + "'"; }
+inline std::string quoted(std::string_view name) { return std::string("'").append(name).append("'"); }
 
 }  // namespace tavro::semantics

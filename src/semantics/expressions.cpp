@@ -103,7 +103,7 @@ TypeInfo Analyzer::literal_type(const ast::LiteralValue& value) {
   if (std::holds_alternative<bool>(value)) return BOOL;
   if (std::holds_alternative<ast::BigInteger>(value)) return INT;
   if (std::holds_alternative<double>(value)) return FLOAT;
-  if (std::holds_alternative<std::string>(value)) return STRING;
+  if (std::holds_alternative<ast::Text>(value)) return STRING;
   return NULL_TYPE;
 }
 

@@ -23,8 +23,8 @@ template <class Payload>
 class InheritanceIndex {
  public:
   // Records that the class at `where` declares `name`; `payload` is what queries return.
-  void add(const std::string& name, ClassInterval where, Payload payload) {
-    names_[name].entries.push_back({where, payload});
+  void add(std::string_view name, ClassInterval where, Payload payload) {
+    names_[std::string(name)].entries.push_back({where, payload});
   }
 
   // Call once after every add.
@@ -33,12 +33,12 @@ class InheritanceIndex {
   }
 
   // The declaration of `name` in the nearest class of the chain starting at `position`.
-  const Payload* nearest(const std::string& name, int position) const {
+  const Payload* nearest(std::string_view name, int position) const {
     const Segment* segment = find(name, position);
     return segment && segment->inner >= 0 ? &table_of(name).entries[segment->inner].payload : nullptr;
   }
   // The declaration of `name` in the most distant class of that chain.
-  const Payload* farthest(const std::string& name, int position) const {
+  const Payload* farthest(std::string_view name, int position) const {
     const Segment* segment = find(name, position);
     return segment && segment->outer >= 0 ? &table_of(name).entries[segment->outer].payload : nullptr;
   }
@@ -79,9 +79,9 @@ class InheritanceIndex {
     }
   };
 
-  const Table& table_of(const std::string& name) const { return names_.find(name)->second; }
+  const Table& table_of(std::string_view name) const { return names_.find(name)->second; }
 
-  const Segment* find(const std::string& name, int position) const {
+  const Segment* find(std::string_view name, int position) const {
     auto found = names_.find(name);
     if (found == names_.end()) return nullptr;
     const auto& segments = found->second.segments;
@@ -91,7 +91,7 @@ class InheritanceIndex {
     return &*(after - 1);
   }
 
-  std::unordered_map<std::string, Table> names_;
+  ast::NameTable<Table> names_;
 };
 
 }  // namespace tavro::semantics

@@ -23,7 +23,7 @@ TypeInfo Analyzer::_unary_type(ast::UnaryOp& expr, Scope& scope, const CurrentCl
   error("Unsupported expression: " + std::string(expr.class_name()), &expr);
 }
 
-TypeInfo Analyzer::infer_binop(const std::string& op, const TypeInfo& left, const TypeInfo& right,
+TypeInfo Analyzer::infer_binop(std::string_view op, const TypeInfo& left, const TypeInfo& right,
                                const ast::Node* node) const {
   if (op == "+" || op == "-" || op == "*" || op == "/" || op == "%") {
     // "+" with a string on either side concatenates, whatever the other side is.
@@ -38,7 +38,7 @@ TypeInfo Analyzer::infer_binop(const std::string& op, const TypeInfo& left, cons
   if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=") return BOOL;
   if (op == "and" || op == "or") {
     if (!is_bool_or_any(left) || !is_bool_or_any(right)) {
-      error("Logical operator " + op + " requires bool, not " + left.display() + " and " + right.display(),
+      error("Logical operator " + std::string(op) + " requires bool, not " + left.display() + " and " + right.display(),
             node);
     }
     return BOOL;
@@ -48,7 +48,7 @@ TypeInfo Analyzer::infer_binop(const std::string& op, const TypeInfo& left, cons
     if (left == ANY) return ANY;
     return left;
   }
-  error("Unsupported operator: " + op, node);
+  error("Unsupported operator: " + std::string(op), node);
 }
 
 }  // namespace tavro::semantics

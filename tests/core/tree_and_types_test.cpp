@@ -13,7 +13,7 @@ namespace {
 
 ast::Var* var(ast::Arena& arena, const std::string& name) {
   auto* v = arena.make<ast::Var>(1, 1);
-  v->name = name;
+  v->name = arena.text(name);
   return v;
 }
 
@@ -30,7 +30,7 @@ ast::ExprStmt* call_stmt(ast::Arena& arena, const std::string& name) {
 TEST(SyntaxTree, WalkReachesElseIfConditionsBlocksAndParameterTypes) {
   ast::Arena arena;
   auto* loop = arena.make<ast::ForInStmt>();
-  loop->var_name = "x";
+  loop->var_name = arena.text("x");
   loop->iterable = var(arena, "xs");
   auto* if_stmt = arena.make<ast::IfStmt>();
   if_stmt->condition = var(arena, "a");
@@ -39,8 +39,8 @@ TEST(SyntaxTree, WalkReachesElseIfConditionsBlocksAndParameterTypes) {
   if_stmt->elif_parts.push_back({elif_call, {loop}});
   auto* func = arena.make<ast::FuncDecl>();
   auto* param_type = arena.make<ast::TypeRef>();
-  param_type->name = "int";
-  func->params.push_back({"p", param_type});
+  param_type->name = arena.text("int");
+  func->params.push_back({arena.text("p"), param_type});
   func->body = {if_stmt};
 
   std::vector<std::string> seen;
@@ -59,7 +59,7 @@ TEST(SyntaxTree, WalkSurvivesVeryDeepTrees) {
   ast::Node* expr = var(arena, "x");
   for (int i = 0; i < 200000; ++i) {
     auto* neg = arena.make<ast::UnaryOp>();
-    neg->op = "-";
+    neg->op = arena.text("-");
     neg->operand = expr;
     expr = neg;
   }
@@ -76,7 +76,7 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   auto* assign = arena.make<ast::Assign>(3, 5);
   assign->target = marked;
   auto* big = arena.make<ast::Literal>(3, 13);
-  big->value = ast::BigInteger{"123456789012345678901234567890"};
+  big->value = ast::BigInteger{arena.text("123456789012345678901234567890")};
   assign->value = big;
   auto* if_stmt = arena.make<ast::IfStmt>();
   if_stmt->condition = var(arena, "c");
@@ -100,7 +100,7 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   ASSERT_TRUE(copied_if->else_block.has_value());
   EXPECT_TRUE(copied_if->else_block->empty());
 
-  copied_var->name = "changed";
+  copied_var->name = ir.arena->text("changed");
   EXPECT_EQ(marked->name, "count");
   EXPECT_FALSE(tavro::ir::lower_to_ir(*arena.make<ast::Program>()).source_path.has_value());
 }

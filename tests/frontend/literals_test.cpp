@@ -10,11 +10,30 @@
 namespace tavro::testing {
 namespace {
 
-ast::LiteralValue literal_value(const std::string& expression) {
+// A literal's value kept after its tree is gone: texts and digits as strings.
+struct Digits {
+  std::string digits;
+  bool operator==(const Digits&) const = default;
+};
+using Value = std::variant<std::monostate, bool, Digits, double, std::string>;
+
+Value literal_value(const std::string& expression) {
   ast::Arena arena;
   ast::Node* node = frontend::parse_expression(expression, arena);
   EXPECT_TRUE(node->is<ast::Literal>()) << expression << " built " << dump(node);
-  return node->is<ast::Literal>() ? node->as<ast::Literal>()->value : ast::LiteralValue{};
+  if (!node->is<ast::Literal>()) return {};
+  return std::visit(
+      [](const auto& v) -> Value {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, ast::BigInteger>) {
+          return Digits{v.digits.str()};
+        } else if constexpr (std::is_same_v<T, ast::Text>) {
+          return v.str();
+        } else {
+          return v;
+        }
+      },
+      node->as<ast::Literal>()->value);
 }
 
 std::string expression_tree(const std::string& expression) {
@@ -37,15 +56,15 @@ std::string only_issue(const std::string& source) {
 }
 
 TEST(NumberLiterals, IntegersAreExactAndPointsMakeDoubles) {
-  EXPECT_EQ(literal_value("42"), ast::LiteralValue(ast::BigInteger{"42"}));
-  EXPECT_EQ(literal_value("007"), ast::LiteralValue(ast::BigInteger{"7"}));
-  EXPECT_EQ(literal_value("000"), ast::LiteralValue(ast::BigInteger{"0"}));
+  EXPECT_EQ(literal_value("42"), Value(Digits{"42"}));
+  EXPECT_EQ(literal_value("007"), Value(Digits{"7"}));
+  EXPECT_EQ(literal_value("000"), Value(Digits{"0"}));
   EXPECT_EQ(literal_value("123456789012345678901234567890"),
-            ast::LiteralValue(ast::BigInteger{"123456789012345678901234567890"}));
-  EXPECT_EQ(literal_value("1.0"), ast::LiteralValue(1.0));
-  EXPECT_EQ(literal_value("1.50"), ast::LiteralValue(1.5));
-  EXPECT_EQ(literal_value("0.1"), ast::LiteralValue(0.1));
-  EXPECT_EQ(literal_value("2.675"), ast::LiteralValue(2.675));
+            Value(Digits{"123456789012345678901234567890"}));
+  EXPECT_EQ(literal_value("1.0"), Value(1.0));
+  EXPECT_EQ(literal_value("1.50"), Value(1.5));
+  EXPECT_EQ(literal_value("0.1"), Value(0.1));
+  EXPECT_EQ(literal_value("2.675"), Value(2.675));
   // No sign in the token: a minus is an operator.
   EXPECT_EQ(expression_tree("-5"), "UnaryOp@1:2(op=\"-\", operand=Literal@1:2(5))");
 }
@@ -76,7 +95,7 @@ TEST(StringLiterals, DecodeByPythonRules) {
       {R"("")", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(literal_value(c.source), ast::LiteralValue(c.value)) << c.source;
+    EXPECT_EQ(literal_value(c.source), Value(c.value)) << c.source;
   }
 }
 

@@ -8,7 +8,7 @@ namespace tavro::testing {
 
 namespace {
 
-std::string quote(const std::string& text) { return "\"" + text + "\""; }
+std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string literal(const ast::LiteralValue& value) {
   return std::visit(
@@ -19,7 +19,7 @@ std::string literal(const ast::LiteralValue& value) {
         } else if constexpr (std::is_same_v<T, bool>) {
           return v ? "true" : "false";
         } else if constexpr (std::is_same_v<T, ast::BigInteger>) {
-          return v.digits;
+          return v.digits.str();
         } else if constexpr (std::is_same_v<T, double>) {
           char buffer[64];
           std::snprintf(buffer, sizeof buffer, "%.17gf", v);

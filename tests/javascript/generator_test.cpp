@@ -19,7 +19,7 @@ namespace {
 
 ast::Var* var(ast::Arena& arena, const std::string& name) {
   auto* node = arena.make<ast::Var>(1, 1);
-  node->name = name;
+  node->name = arena.text(name);
   return node;
 }
 
@@ -28,6 +28,8 @@ ast::Literal* literal(ast::Arena& arena, ast::LiteralValue value) {
   node->value = std::move(value);
   return node;
 }
+
+ast::Literal* literal(ast::Arena& arena, const std::string& text) { return literal(arena, arena.text(text)); }
 
 ast::FuncCall* call(ast::Arena& arena, ast::Node* callee, std::vector<ast::Node*> args = {}) {
   auto* node = arena.make<ast::FuncCall>(1, 1);
@@ -39,15 +41,15 @@ ast::FuncCall* call(ast::Arena& arena, ast::Node* callee, std::vector<ast::Node*
 ast::FuncCall* method_call(ast::Arena& arena, ast::Node* obj, const std::string& member, int arg_count) {
   auto* access = arena.make<ast::MemberAccess>();
   access->obj = obj;
-  access->member = member;
+  access->member = arena.text(member);
   std::vector<ast::Node*> args;
-  for (int i = 0; i < arg_count; ++i) args.push_back(literal(arena, ast::BigInteger{std::to_string(i)}));
+  for (int i = 0; i < arg_count; ++i) args.push_back(literal(arena, ast::BigInteger{arena.text(std::to_string(i))}));
   return call(arena, access, args);
 }
 
 ast::ClassDecl* class_decl(ast::Arena& arena, const std::string& name) {
   auto* node = arena.make<ast::ClassDecl>(1, 1);
-  node->name = name;
+  node->name = arena.text(name);
   return node;
 }
 
@@ -82,7 +84,7 @@ TEST(JavaScriptEntry, NothingAndEmptyProgramsGiveEmptyTextAndExpressionsTheirTex
 
   auto* sum = arena.make<ast::BinOp>(1, 1);
   sum->left = var(arena, "a");
-  sum->op = "and";
+  sum->op = arena.text("and");
   sum->right = literal(arena, std::monostate{});
   EXPECT_EQ(transpiler.transpile(sum, 3), "(a && null)");
 
@@ -96,9 +98,9 @@ TEST(JavaScriptEntry, NothingAndEmptyProgramsGiveEmptyTextAndExpressionsTheirTex
 TEST(JavaScriptEntry, NodesWithoutAFormAreUnsupported) {
   ast::Arena arena;
   auto* import = arena.make<ast::ImportStmt>(1, 1);
-  import->module_path = "lib";
+  import->module_path = arena.text("lib");
   auto* field = arena.make<ast::FieldDecl>(1, 1);
-  field->name = "f";
+  field->name = arena.text("f");
   auto* switch_case = arena.make<ast::SwitchCase>(1, 1);
   auto* entry = arena.make<ast::DictEntry>(1, 1);
   auto* type = arena.make<ast::TypeRef>(1, 1);
@@ -144,7 +146,7 @@ TEST(JavaScriptState, ProgramsReplaceAndRestoreKnownClassesAndResetTheSwitchCoun
   auto* failing = arena.make<ast::Program>();
   failing->statements = {class_decl(arena, "Outer"), arena.make<ast::ImportStmt>(1, 1)};
   EXPECT_THROW(transpiler.transpile(*failing), TranspileError);
-  EXPECT_EQ(transpiler.known_classes(), std::set<std::string>{"Outer"});
+  EXPECT_EQ(transpiler.known_classes(), (std::set<std::string, std::less<>>{"Outer"}));
   EXPECT_EQ(transpiler.transpile(create), "new Outer()");
 }
 
@@ -195,7 +197,7 @@ TEST(JavaScriptCalls, WrongArgumentCountsRaiseTheTableMessages) {
   for (const auto& [name, count, message] : builtin_cases) {
     ast::Arena arena;
     std::vector<ast::Node*> args;
-    for (int i = 0; i < count; ++i) args.push_back(literal(arena, ast::BigInteger{"1"}));
+    for (int i = 0; i < count; ++i) args.push_back(literal(arena, ast::BigInteger{arena.text("1")}));
     EXPECT_EQ(transpile_error([&] { expression_text(call(arena, var(arena, name), args)); }), message);
   }
 
@@ -252,7 +254,7 @@ TEST(JavaScriptLiterals, StringLiteralsDenoteExactlyTheirTextInNode) {
 
 TEST(JavaScriptLiterals, NumbersAndTheNonFiniteFloat) {
   ast::Arena arena;
-  EXPECT_EQ(expression_text(literal(arena, ast::BigInteger{"000120"})), "120");
+  EXPECT_EQ(expression_text(literal(arena, ast::BigInteger{arena.text("000120")})), "120");
   EXPECT_EQ(expression_text(literal(arena, 2.0)), "2.0");
   EXPECT_EQ(expression_text(literal(arena, 1e16)), "1e+16");
   // A float literal too large for a double: a literal that JavaScript reads as Infinity, and that

@@ -14,10 +14,10 @@ TEST(PythonClasses, InitialiserFieldLinesPassAndMethods) {
   Trees t;
   auto* counter = t.class_decl(
       "Counter", std::nullopt, {t.field("count", t.integer("0")), t.field("label")},
-      t.constructor(Trees::params({"start"}), {t.assign(t.var("count", true), t.var("start"))}),
+      t.constructor(t.params({"start"}), {t.assign(t.var("count", true), t.var("start"))}),
       {t.method_decl("tick", {},
                      {t.compound(t.var("count", true), "+", t.integer("1")), t.ret(t.var("count", true))}),
-       t.method_decl("noop", Trees::params({"a", "b"}), {})});
+       t.method_decl("noop", t.params({"a", "b"}), {})});
   auto* empty = t.class_decl("Empty", std::nullopt, {}, nullptr, {});
   auto* bare_ctor = t.class_decl("Bare", std::nullopt, {}, t.constructor({}, {}), {});
   auto* fields_only = t.class_decl("Point", std::nullopt, {t.field("x", t.integer("1"))}, nullptr, {});
@@ -51,7 +51,7 @@ TEST(PythonClasses, DerivedInstancesHaveTheirBaseFields) {
   // class Animal { let name: string; let legs: int = 4; constructor(n) { name = n; } }
   auto* animal =
       t.class_decl("Animal", std::nullopt, {t.field("name"), t.field("legs", t.integer("4"))},
-                   t.constructor(Trees::params({"n"}), {t.assign(t.var("name", true), t.var("n"))}),
+                   t.constructor(t.params({"n"}), {t.assign(t.var("name", true), t.var("n"))}),
                    {t.method_decl("describe", {},
                                   {t.ret(t.binary(t.call("str", {t.var("name", true)}), "+",
                                                   t.call("str", {t.var("legs", true)})))})});
@@ -66,7 +66,7 @@ TEST(PythonClasses, DerivedInstancesHaveTheirBaseFields) {
                              t.constructor({}, {t.print(t.text("base"))}), {});
   auto* kid = t.class_decl(
       "Kid", "Base0", {},
-      t.constructor(Trees::params({"x"}), {t.print(t.binary(t.var("id", true), "+", t.var("x")))}), {});
+      t.constructor(t.params({"x"}), {t.print(t.binary(t.var("id", true), "+", t.var("x")))}), {});
   auto* pup = t.class_decl("Pup", "Dog", {}, nullptr, {});
   auto* main = t.func("main", {},
                       {t.let("d", t.call("Dog", {t.text("rex")})), t.print(t.method(t.var("d"), "describe")),

@@ -16,7 +16,7 @@ class Trees {
 
   ast::Var* var(const std::string& name, bool field = false) {
     auto* v = arena.make<ast::Var>();
-    v->name = name;
+    v->name = arena.text(name);
     v->_implicit_this = field;
     return v;
   }
@@ -25,19 +25,19 @@ class Trees {
     l->value = std::move(value);
     return l;
   }
-  ast::Literal* integer(const std::string& digits) { return literal(ast::BigInteger{digits}); }
-  ast::Literal* text(const std::string& value) { return literal(value); }
+  ast::Literal* integer(const std::string& digits) { return literal(ast::BigInteger{arena.text(digits)}); }
+  ast::Literal* text(const std::string& value) { return literal(arena.text(value)); }
   ast::BinOp* binary(ast::Node* left, const std::string& op, ast::Node* right) {
     auto* b = arena.make<ast::BinOp>();
     b->left = left;
-    b->op = op;
+    b->op = arena.text(op);
     b->right = right;
     return b;
   }
   ast::MemberAccess* member(ast::Node* obj, const std::string& name) {
     auto* m = arena.make<ast::MemberAccess>();
     m->obj = obj;
-    m->member = name;
+    m->member = arena.text(name);
     return m;
   }
   ast::FuncCall* call(ast::Node* func, std::vector<ast::Node*> args = {}) {
@@ -55,7 +55,7 @@ class Trees {
 
   ast::VarDecl* let(const std::string& name, ast::Node* value) {
     auto* d = arena.make<ast::VarDecl>();
-    d->name = name;
+    d->name = arena.text(name);
     d->value = value;
     return d;
   }
@@ -68,7 +68,7 @@ class Trees {
   ast::CompoundAssign* compound(ast::Node* target, const std::string& op, ast::Node* value) {
     auto* a = arena.make<ast::CompoundAssign>();
     a->target = target;
-    a->op = op;
+    a->op = arena.text(op);
     a->value = value;
     return a;
   }
@@ -87,14 +87,14 @@ class Trees {
     r->value = value;
     return r;
   }
-  static std::vector<ast::Param> params(std::initializer_list<std::string> names) {
+  std::vector<ast::Param> params(std::initializer_list<std::string> names) {
     std::vector<ast::Param> list;
-    for (const auto& name : names) list.push_back({name, nullptr});
+    for (const auto& name : names) list.push_back({arena.text(name), nullptr});
     return list;
   }
   ast::FuncDecl* func(const std::string& name, std::vector<ast::Param> ps, std::vector<ast::Node*> body) {
     auto* f = arena.make<ast::FuncDecl>();
-    f->name = name;
+    f->name = arena.text(name);
     f->params = std::move(ps);
     f->body = std::move(body);
     return f;
@@ -102,14 +102,14 @@ class Trees {
   ast::MethodDecl* method_decl(const std::string& name, std::vector<ast::Param> ps,
                                std::vector<ast::Node*> body) {
     auto* m = arena.make<ast::MethodDecl>();
-    m->name = name;
+    m->name = arena.text(name);
     m->params = std::move(ps);
     m->body = std::move(body);
     return m;
   }
   ast::FieldDecl* field(const std::string& name, ast::Node* value = nullptr) {
     auto* f = arena.make<ast::FieldDecl>();
-    f->name = name;
+    f->name = arena.text(name);
     f->value = value;
     return f;
   }
@@ -123,8 +123,8 @@ class Trees {
                              std::vector<ast::FieldDecl*> fields, ast::ConstructorDecl* ctor,
                              std::vector<ast::MethodDecl*> methods) {
     auto* c = arena.make<ast::ClassDecl>();
-    c->name = name;
-    c->base_class = std::move(base);
+    c->name = arena.text(name);
+    if (base) c->base_class = arena.text(*base);
     c->fields = std::move(fields);
     c->constructor = ctor;
     c->methods = std::move(methods);

@@ -184,7 +184,7 @@ const Fact* fact_of(const Place& place, std::optional<Fact>& scratch) {
   if ((own == nullptr || own->resolution == Resolution::none) && place.node->is<ast::MemberAccess>()) {
     const auto* access = place.node->as<ast::MemberAccess>();
     if (const semantics::TypeInfo* receiver = facts.type_of(access->obj)) {
-      scratch = class_member(*place.check, receiver->name, access->member);
+      scratch = class_member(*place.check, receiver->name, access->member.str());
       if (scratch) return &*scratch;
     }
   }
@@ -206,7 +206,7 @@ std::string callable_line(const ast::Node* declaration, const ast::ClassDecl* ow
            written_signature(method->params, method->return_type);
   }
   if (const auto* ctor = declaration ? declaration->as<ast::ConstructorDecl>() : nullptr) {
-    return "constructor " + (owner ? owner->name : std::string()) + written_signature(ctor->params, nullptr);
+    return "constructor " + (owner ? owner->name.str() : std::string()) + written_signature(ctor->params, nullptr);
   }
   return "";
 }
@@ -339,13 +339,13 @@ Json location_of(const ProgramCheck& check, const ast::Node* declaration, std::s
 }
 
 std::string declared_name(const ast::Node* node) {
-  if (const auto* n = node->as<ast::VarDecl>()) return n->name;
-  if (const auto* n = node->as<ast::FuncDecl>()) return n->name;
-  if (const auto* n = node->as<ast::MethodDecl>()) return n->name;
-  if (const auto* n = node->as<ast::ClassDecl>()) return n->name;
-  if (const auto* n = node->as<ast::FieldDecl>()) return n->name;
-  if (const auto* n = node->as<ast::ForInStmt>()) return n->var_name;
-  if (const auto* n = node->as<ast::TryCatchStmt>()) return n->catch_var;
+  if (const auto* n = node->as<ast::VarDecl>()) return n->name.str();
+  if (const auto* n = node->as<ast::FuncDecl>()) return n->name.str();
+  if (const auto* n = node->as<ast::MethodDecl>()) return n->name.str();
+  if (const auto* n = node->as<ast::ClassDecl>()) return n->name.str();
+  if (const auto* n = node->as<ast::FieldDecl>()) return n->name.str();
+  if (const auto* n = node->as<ast::ForInStmt>()) return n->var_name.str();
+  if (const auto* n = node->as<ast::TryCatchStmt>()) return n->catch_var.str();
   return "";
 }
 
@@ -369,13 +369,13 @@ void add_class_members(const ProgramCheck& check, const ast::ClassDecl* cls, Jso
   for (; cls != nullptr && visited.insert(cls).second;
        cls = cls->base_class ? find_class(check, *cls->base_class) : nullptr) {
     for (const ast::FieldDecl* field : cls->fields) {
-      if (!seen.insert(field->name).second) continue;
+      if (!seen.insert(field->name.str()).second) continue;
       items.push_back(Json{{"label", field->name},
                            {"kind", 5},
                            {"detail", written_type(field->type_ref) + " (" + cls->name + ")"}});
     }
     for (const ast::MethodDecl* method : cls->methods) {
-      if (!seen.insert(method->name).second) continue;
+      if (!seen.insert(method->name.str()).second) continue;
       items.push_back(
           Json{{"label", method->name},
                {"kind", 2},

@@ -38,20 +38,20 @@ struct Declaration {
 std::optional<Declaration> declaration_of(const ast::Node* node, bool member) {
   if (node == nullptr || !node->has_position()) return std::nullopt;
   if (const auto* func = node->as<ast::FuncDecl>()) {
-    return Declaration{node, func->name, kFunction, written_signature(func->params, func->return_type)};
+    return Declaration{node, func->name.str(), kFunction, written_signature(func->params, func->return_type)};
   }
   if (const auto* cls = node->as<ast::ClassDecl>()) {
-    return Declaration{node, cls->name, kClass, cls->base_class ? "extends " + *cls->base_class : ""};
+    return Declaration{node, cls->name.str(), kClass, cls->base_class ? "extends " + *cls->base_class : ""};
   }
   if (const auto* var = node->as<ast::VarDecl>(); var && !member) {
-    return Declaration{node, var->name, var->is_const ? kConstant : kVariable, written_type(var->type_ref)};
+    return Declaration{node, var->name.str(), var->is_const ? kConstant : kVariable, written_type(var->type_ref)};
   }
   if (const auto* field = node->as<ast::FieldDecl>(); field && member) {
-    return Declaration{node, field->name, field->is_const ? kConstant : kField,
+    return Declaration{node, field->name.str(), field->is_const ? kConstant : kField,
                        written_type(field->type_ref)};
   }
   if (const auto* method = node->as<ast::MethodDecl>(); method && member) {
-    return Declaration{node, method->name, kMethod, written_signature(method->params, method->return_type)};
+    return Declaration{node, method->name.str(), kMethod, written_signature(method->params, method->return_type)};
   }
   return std::nullopt;
 }
@@ -121,7 +121,7 @@ Json sibling_symbols(std::vector<const ast::Node*> siblings, std::size_t limit, 
 
 std::string written_type(const ast::Node* type) {
   if (type == nullptr) return "";
-  if (const auto* named = type->as<ast::TypeRef>()) return named->name;
+  if (const auto* named = type->as<ast::TypeRef>()) return named->name.str();
   if (const auto* list = type->as<ast::ListTypeRef>())
     return "list<" + written_type(list->element_type) + ">";
   if (const auto* dict = type->as<ast::DictTypeRef>()) {

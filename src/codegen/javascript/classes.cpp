@@ -26,7 +26,7 @@ ClassTable build_class_table(const std::vector<Node*>& statements) {
   ClassTable table;
   for (const Node* stmt : statements) {
     if (const ClassDecl* decl = stmt ? stmt->as<ClassDecl>() : nullptr) {
-      ClassInfo& info = table[decl->name];
+      ClassInfo& info = table[decl->name.str()];
       info.base = decl->base_class;
       info.constructor_params.reset();
       if (decl->constructor) info.constructor_params = decl->constructor->params.size();

@@ -43,7 +43,7 @@ const std::vector<std::string_view>& own_keys_helper_lines();
 
 class Generator {
  public:
-  Generator(const std::set<std::string>& known_classes, const ClassTable& classes, long& switch_counter,
+  Generator(const std::set<std::string, std::less<>>& known_classes, const ClassTable& classes, long& switch_counter,
             const semantics::Facts* facts, std::set<std::string>& needs, const ProgramNames& names)
       : known_classes_(known_classes),
         classes_(classes),
@@ -55,11 +55,11 @@ class Generator {
   // Parameter names joined by ", ".
   std::string parameter_list(const std::vector<ast::Param>& params) const;
   // The JavaScript name of a variable or parameter that hides nothing, and of a method.
-  std::string variable_text(const std::string& name) const {
-    return names_.callables.count(name) ? "__tavro_var_" + name : js_name(name);
+  std::string variable_text(std::string_view name) const {
+    return names_.callables.count(name) ? std::string("__tavro_var_").append(name) : js_name(name);
   }
-  std::string method_text(const std::string& name) const {
-    return names_.field_names.count(name) ? "__tavro_method_" + name : js_name(name);
+  std::string method_text(std::string_view name) const {
+    return names_.field_names.count(name) ? std::string("__tavro_method_").append(name) : js_name(name);
   }
 
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
@@ -70,8 +70,8 @@ class Generator {
   // scopes.cpp: the JavaScript names of program variables.
   // Declares a variable in the innermost scope and returns its JavaScript name; `may_rename` is
   // false for parameters and caught errors, which never need a fresh name.
-  std::string declare(const std::string& name, bool may_rename = true);
-  std::string variable(const std::string& name) const;
+  std::string declare(std::string_view name, bool may_rename = true);
+  std::string variable(std::string_view name) const;
   void open_scope() { scopes_.emplace_back(); }
   void close_scope() { scopes_.pop_back(); }
 
@@ -108,7 +108,7 @@ class Generator {
   bool is_construction(const ast::FuncCall& node) const;
   std::vector<std::string> argument_texts(const std::vector<ast::Node*>& args);
   // The JavaScript names of a program function and of a called program method.
-  std::string function_name(const std::string& name) const { return js_name(name); }
+  std::string function_name(std::string_view name) const { return js_name(name); }
   bool names_callable(const ast::Node* node) const;
   // expressions.cpp: whether the analyzer typed a node int; whether a node is an integer literal
   // other than 0.
@@ -125,7 +125,7 @@ class Generator {
   void note_key_write(const ast::Node* key);
   void note_entry_write(const ast::Node* target);
 
-  const std::set<std::string>& known_classes_;
+  const std::set<std::string, std::less<>>& known_classes_;
   const ClassTable& classes_;
   long& switch_counter_;
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
@@ -133,7 +133,7 @@ class Generator {
   std::set<std::string>& needs_;
   const ProgramNames& names_;
   // Program name to JavaScript name, innermost scope last; the first is the top level's.
-  std::vector<std::unordered_map<std::string, std::string>> scopes_{1};
+  std::vector<ast::NameTable<std::string>> scopes_{1};
   long fresh_names_ = 0;
 };
 

@@ -64,7 +64,7 @@ void append_literal(std::string& out, const ast::LiteralValue& value) {
   } else if (const double* number = std::get_if<double>(&value)) {
     out += shared::float_literal_text(*number);
   } else {
-    out += js_string_literal(std::get<std::string>(value));
+    out += js_string_literal(std::get<ast::Text>(value));
   }
 }
 

@@ -86,7 +86,7 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 
 std::string Transpiler::program_text(const std::vector<Node*>& statements, const std::vector<Node*>& order,
                                      const semantics::Facts* facts, LocationTable* locations) {
-  std::set<std::string> saved_known = known_classes_;
+  std::set<std::string, std::less<>> saved_known = known_classes_;
   ClassTable saved_classes = classes_;
   ProgramNames saved_names = std::move(names_);
   names_ = ProgramNames{};
@@ -94,10 +94,10 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   const bool analysed = facts != nullptr && !facts->empty();
   for (const Node* stmt : analysed ? statements : std::vector<Node*>{}) {
     if (const auto* function = stmt ? stmt->as<FuncDecl>() : nullptr) {
-      names_.callables.insert(function->name);
+      names_.callables.insert(function->name.str());
     } else if (const auto* cls = stmt ? stmt->as<ClassDecl>() : nullptr) {
-      names_.callables.insert(cls->name);
-      for (const FieldDecl* field : cls->fields) names_.field_names.insert(field->name);
+      names_.callables.insert(cls->name.str());
+      for (const FieldDecl* field : cls->fields) names_.field_names.insert(field->name.str());
     }
   }
   classes_ = build_class_table(statements);

@@ -14,16 +14,16 @@
 
 namespace tavro::codegen::javascript {
 
-std::string Generator::declare(const std::string& name, bool may_rename) {
+std::string Generator::declare(std::string_view name, bool may_rename) {
   bool hides = false;
   for (const auto& scope : scopes_) hides = hides || scope.count(name) > 0;
   std::string js =
-      may_rename && hides ? "__tavro_" + name + "_" + std::to_string(fresh_names_++) : variable_text(name);
-  scopes_.back()[name] = js;
+      may_rename && hides ? "__tavro_" + std::string(name) + "_" + std::to_string(fresh_names_++) : variable_text(name);
+  scopes_.back()[std::string(name)] = js;
   return js;
 }
 
-std::string Generator::variable(const std::string& name) const {
+std::string Generator::variable(std::string_view name) const {
   for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
     const auto found = scope->find(name);
     if (found != scope->end()) return found->second;

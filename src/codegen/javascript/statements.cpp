@@ -35,7 +35,7 @@ std::string trim(const std::string& text) {
 }
 
 // Whether the body of a for-in loop assigns its loop variable, which then cannot be a `const`.
-bool assigns_variable(const std::vector<Node*>& body, const std::string& name) {
+bool assigns_variable(const std::vector<Node*>& body, std::string_view name) {
   bool found = false;
   walk(body, [&](Node* node) {
     const Node* target = nullptr;

@@ -26,7 +26,7 @@ struct ClassInfo {
   // which takes parameters, through "super();" without arguments.
   bool reached_without_arguments = false;
 };
-using ClassTable = std::map<std::string, ClassInfo>;
+using ClassTable = std::map<std::string, ClassInfo, std::less<>>;
 
 // The names of a program that the generator must keep apart: its top-level functions and classes,
 // and the fields of its classes. A variable or parameter named like a function or class is written
@@ -34,8 +34,8 @@ using ClassTable = std::map<std::string, ClassInfo>;
 // class from its calls); a method named like a field of some class is written
 // "__tavro_method_{name}" (the instance's own field would hide the method).
 struct ProgramNames {
-  std::set<std::string> callables;
-  std::set<std::string> field_names;
+  std::set<std::string, std::less<>> callables;
+  std::set<std::string, std::less<>> field_names;
 };
 
 // The generator. Two pieces of state outlive a single call: the names of the program's classes
@@ -55,7 +55,7 @@ class Transpiler {
   // white space.
   std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
 
-  const std::set<std::string>& known_classes() const { return known_classes_; }
+  const std::set<std::string, std::less<>>& known_classes() const { return known_classes_; }
   long switch_counter() const { return switch_counter_; }
 
  private:
@@ -65,7 +65,7 @@ class Transpiler {
                               const semantics::Facts* facts, std::set<std::string>& needs,
                               codegen::LocationTable* locations);
 
-  std::set<std::string> known_classes_;
+  std::set<std::string, std::less<>> known_classes_;
   // What the constructors of the program's classes take and pass on to their bases; replaced
   // and restored together with `known_classes_`.
   ClassTable classes_;

@@ -19,7 +19,7 @@
 namespace tavro::codegen::python {
 
 ClassTable build_class_table(const std::vector<ast::Node*>& statements) {
-  std::unordered_map<std::string, const ast::ClassDecl*> classes;
+  std::unordered_map<std::string_view, const ast::ClassDecl*> classes;
   for (const ast::Node* node : statements) {
     if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
       classes.emplace(cls->name, cls);
@@ -51,18 +51,18 @@ ClassTable build_class_table(const std::vector<ast::Node*>& statements) {
       }
     }
     if (current != nullptr && table.base_needs_arguments.contains(current->name)) {
-      answer = table.base_needs_arguments[current->name];
+      answer = table.base_needs_arguments[current->name.str()];
     }
-    for (const ast::ClassDecl* member : path) table.base_needs_arguments[member->name] = answer;
+    for (const ast::ClassDecl* member : path) table.base_needs_arguments[member->name.str()] = answer;
   }
 
   // A class whose own constructor cannot pass arguments to its base asks the base for its
   // fields; a helper that itself cannot run its base's initialiser asks the next one up.
   for (const auto& [name, cls] : classes) {
-    if (cls->constructor == nullptr || !table.base_needs_arguments[name]) continue;
+    if (cls->constructor == nullptr || !table.base_needs_arguments[std::string(name)]) continue;
     for (const ast::ClassDecl* base = base_of(cls);
-         base != nullptr && table.with_fields_helper.insert(base->name).second &&
-         table.base_needs_arguments[base->name];
+         base != nullptr && table.with_fields_helper.insert(base->name.str()).second &&
+         table.base_needs_arguments[base->name.str()];
          base = base_of(base)) {
     }
   }
@@ -104,7 +104,7 @@ void Generator::initialiser(const ast::ClassDecl& node) {
       if (field->value == nullptr) continue;
       ast::walk(field->value, [&](ast::Node* inner) {
         if (const auto* var = inner->as<ast::Var>(); var != nullptr && !var->_implicit_this) {
-          outside.referenced.insert(var->name);
+          outside.referenced.insert(var->name.str());
         }
       });
     }

@@ -60,7 +60,7 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       long_sum(spine, run, out);
       return;
     }
-    const std::string& op = spine[0]->op;
+    const std::string_view op = spine[0]->op;
     const bool one_operator = shared::run_length(spine, 0) == run &&
                               std::all_of(spine.begin(), spine.begin() + static_cast<std::ptrdiff_t>(run),
                                           [&](const ast::BinOp* b) { return b->op == op; });
@@ -68,7 +68,9 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       // Python's compiler recurses on a flat chain too; a very long one is folded by a helper,
       // which applies the operator to its operands in order ("and" and "or" are flat in Python).
       state_.needs.insert("fold");
-      out += "_tavro_fold(lambda a, b: a " + op + " b, ";
+      out += "_tavro_fold(lambda a, b: a ";
+      out += op;
+      out += " b, ";
       below(spine, run, out);
       for (std::size_t n = run; n-- > 0;) {
         out += ", ";
@@ -80,7 +82,9 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
     out += '(';
     below(spine, run, out);
     for (std::size_t n = run; n-- > 0;) {
-      out += ' ' + spine[n]->op + ' ';
+      out += ' ';
+      out += spine[n]->op;
+      out += ' ';
       expression(spine[n]->right, out);
     }
     out += ')';

@@ -21,10 +21,10 @@ namespace tavro::codegen::python {
 // What the initialisers need to know about the program's class hierarchy (classes.cpp).
 struct ClassTable {
   // Per class: true when the nearest constructor among its ancestors takes parameters.
-  std::unordered_map<std::string, bool> base_needs_arguments;
+  ast::NameTable<bool> base_needs_arguments;
   // Classes that get a "_tavro_init_fields" method: what their initialiser leaves when it runs
   // without arguments, for a derived class whose own constructor cannot give it any.
-  std::unordered_set<std::string> with_fields_helper;
+  ast::NameSet with_fields_helper;
 };
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
@@ -41,8 +41,8 @@ struct State {
   std::set<std::string> needs;
   // The names of the program's top-level functions and classes, and of every field of its classes
   // (see names.hpp: a variable or method of such a name gets a name of its own).
-  std::unordered_set<std::string> callables;
-  std::unordered_set<std::string> field_names;
+  ast::NameSet callables;
+  ast::NameSet field_names;
 };
 
 // The names that a function body uses from outside itself (globals.cpp): `assigned`, the
@@ -50,7 +50,7 @@ struct State {
 // `referenced`, every program name it reads or assigns from outside.
 struct OuterNames {
   std::vector<std::string> assigned;
-  std::unordered_set<std::string> referenced;
+  ast::NameSet referenced;
 };
 OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
                        const State& state);
@@ -59,10 +59,10 @@ OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<
 // Python reserves it; a variable named like a top-level function or class is written
 // "__tavro_var_{name}", since in Python the two would be one name and the variable would replace
 // the function or class.
-std::string variable_text(const std::string& name, const State& state);
+std::string variable_text(std::string_view name, const State& state);
 // The Python name of a method: a method named like a field of some program class is written
 // "_tavro_method_{name}", since the instance's field would hide a method of the same name.
-std::string method_text(const std::string& name, const State& state);
+std::string method_text(std::string_view name, const State& state);
 
 class Generator {
  public:
@@ -114,9 +114,9 @@ class Generator {
   void global_line(const OuterNames& outside);
 
   // scopes.cpp: the Python name of each program variable (see there).
-  using Scope = std::unordered_map<std::string, std::string>;
-  std::string declare(const std::string& name);
-  std::string variable_name(const std::string& name) const;
+  using Scope = ast::NameTable<std::string>;
+  std::string declare(std::string_view name);
+  std::string variable_name(std::string_view name) const;
   void open_scope() { scopes_.emplace_back(); }
   void close_scope() { scopes_.pop_back(); }
   // Runs `emit` with a fresh stack of scopes holding only `params`: a function's own variables.
@@ -131,7 +131,7 @@ class Generator {
       scopes_.back().emplace(name, variable_text(name, state_));
     scopes_.emplace_back();
     // Parameters keep their names: the header writes them so.
-    for (const ast::Param& param : params) scopes_.back()[param.name] = variable_text(param.name, state_);
+    for (const ast::Param& param : params) scopes_.back()[param.name.str()] = variable_text(param.name, state_);
     emit();
     std::swap(outer, scopes_);
   }

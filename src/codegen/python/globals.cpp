@@ -34,7 +34,8 @@ class OuterNameScan {
     declared_.resize(scope_starts_.back());
     scope_starts_.pop_back();
   }
-  void declare(const std::string& name) {
+  // Names are the tree's own texts, which outlive the scan.
+  void declare(ast::Text name) {
     declared_.push_back(name);
     ++counts_[name];
   }
@@ -51,7 +52,7 @@ class OuterNameScan {
     ast::walk(const_cast<ast::Node*>(node), stack_, [&](ast::Node* inner) {
       if (const auto* var = inner->as<ast::Var>();
           var != nullptr && !var->_implicit_this && !is_local(var->name)) {
-        found.referenced.insert(var->name);
+        found.referenced.insert(var->name.str());
       }
     });
   }
@@ -147,7 +148,7 @@ class OuterNameScan {
   }
 
  private:
-  bool is_local(const std::string& name) const {
+  bool is_local(std::string_view name) const {
     auto found = counts_.find(name);
     return found != counts_.end() && found->second > 0;
   }
@@ -159,16 +160,16 @@ class OuterNameScan {
       return;
     }
     if (var->_implicit_this || is_local(var->name)) return;
-    found.referenced.insert(var->name);
+    found.referenced.insert(var->name.str());
     const std::string name = variable_text(var->name, state_);
     if (std::find(found.assigned.begin(), found.assigned.end(), name) == found.assigned.end()) {
       found.assigned.push_back(name);
     }
   }
 
-  std::vector<std::string> declared_;
+  std::vector<std::string_view> declared_;
   std::vector<std::size_t> scope_starts_;
-  std::unordered_map<std::string, int> counts_;
+  std::unordered_map<std::string_view, int> counts_;
   std::vector<ast::Node*> stack_;  // the expression walks' working room
   const State& state_;
 };

@@ -14,16 +14,16 @@
 
 namespace tavro::codegen::python {
 
-std::string Generator::declare(const std::string& name) {
+std::string Generator::declare(std::string_view name) {
   bool hides = false;
   for (const Scope& scope : scopes_) hides = hides || scope.contains(name);
-  std::string python = hides ? "__tavro_" + name + "_" + std::to_string(state_.shadowing_names++)
+  std::string python = hides ? "__tavro_" + std::string(name) + "_" + std::to_string(state_.shadowing_names++)
                              : variable_text(name, state_);
-  scopes_.back()[name] = python;
+  scopes_.back()[std::string(name)] = python;
   return python;
 }
 
-std::string Generator::variable_name(const std::string& name) const {
+std::string Generator::variable_name(std::string_view name) const {
   for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
     const auto found = scope->find(name);
     if (found != scope->end()) return found->second;

@@ -9,13 +9,13 @@ void unsupported(const ast::Node& node) {
   throw TranspileError("Nodo no soportado: " + std::string(node.class_name()));
 }
 
-std::string variable_text(const std::string& name, const State& state) {
-  if (state.callables.contains(name)) return "__tavro_var_" + name;
+std::string variable_text(std::string_view name, const State& state) {
+  if (state.callables.contains(name)) return std::string("__tavro_var_").append(name);
   return py_name(name);
 }
 
-std::string method_text(const std::string& name, const State& state) {
-  if (state.field_names.contains(name)) return "_tavro_method_" + name;
+std::string method_text(std::string_view name, const State& state) {
+  if (state.field_names.contains(name)) return std::string("_tavro_method_").append(name);
   return py_name(name);
 }
 

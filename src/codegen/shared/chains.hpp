@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
@@ -32,7 +33,7 @@ inline std::vector<const ast::BinOp*> left_spine(const ast::BinOp& top) {
 
 // The precedence level of an operator (operators of one level group to the left in both
 // targets' own syntax): + -, then * / %, and, or, == !=, < <= > >=, ??.
-inline int precedence_level(const std::string& op) {
+inline int precedence_level(std::string_view op) {
   if (op == "+" || op == "-") return 1;
   if (op == "*" || op == "/" || op == "%") return 2;
   if (op == "and") return 3;

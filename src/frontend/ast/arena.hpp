@@ -8,15 +8,21 @@
 //
 // Destruction walks the chunks from start to end: every allocation is a node, and a node's kind
 // gives its class and so its size. No list of nodes is kept, and no recursion happens.
+//
+// The names and literal texts of the nodes are stored apart, in chunks of their own (`text`), so
+// that a node holds eight bytes for each instead of a std::string.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string_view>
 #include <optional>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 #include "frontend/ast/huge_pages.hpp"
+#include "frontend/ast/text.hpp"
 
 namespace tavro::ast {
 
@@ -48,12 +54,16 @@ class Arena {
     return node;
   }
 
+  // A copy of `bytes` that lives as long as the arena. The empty text needs no room.
+  Text text(std::string_view bytes);
+
   // The number of nodes made.
   std::size_t size() const { return count_; }
   // The bytes the nodes take up, including the unused ends of full chunks. Memory is committed as
   // nodes fill a chunk, so this is what the tree costs (give or take one huge page).
   std::size_t used_bytes() const {
-    return closed_bytes_ + (chunks_.empty() ? 0 : static_cast<std::size_t>(next_ - chunks_.back().begin));
+    return closed_bytes_ + (chunks_.empty() ? 0 : static_cast<std::size_t>(next_ - chunks_.back().begin)) +
+           text_bytes_;
   }
 
   // The room one node of `size` bytes takes in a chunk.
@@ -82,6 +92,13 @@ class Arena {
   std::size_t next_chunk_size_ = 64 * 1024;
   std::size_t count_ = 0;
   std::size_t closed_bytes_ = 0;  // the sizes of all chunks but the current one
+
+  // The texts' chunks: plain heap blocks, filled from the front.
+  std::vector<std::unique_ptr<char[]>> text_chunks_;
+  char* text_next_ = nullptr;
+  char* text_limit_ = nullptr;
+  std::size_t next_text_chunk_size_ = 4 * 1024;
+  std::size_t text_bytes_ = 0;  // the sizes of the texts' chunks
 };
 
 }  // namespace tavro::ast

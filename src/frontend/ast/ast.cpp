@@ -63,6 +63,13 @@ bool is_expression(NodeKind kind) {
 
 namespace {
 
+// A literal's value with its text (or digits) stored again in `arena`.
+LiteralValue copy_literal(const LiteralValue& value, Arena& arena) {
+  if (const auto* text = std::get_if<Text>(&value)) return arena.text(*text);
+  if (const auto* integer = std::get_if<BigInteger>(&value)) return BigInteger{arena.text(integer->digits)};
+  return value;
+}
+
 template <class T>
 T* copy_typed(const T* node, Arena& arena) {
   return node ? static_cast<T*>(deep_copy(node, arena)) : nullptr;
@@ -76,16 +83,17 @@ std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
   return out;
 }
 
-#define F_TEXT(n) copy->n = typed->n;
-#define F_OPT_TEXT(n) copy->n = typed->n;
+#define F_TEXT(n) copy->n = arena.text(typed->n);
+#define F_OPT_TEXT(n) \
+  if (typed->n) copy->n = arena.text(*typed->n);
 #define F_FLAG(n) copy->n = typed->n;
-#define F_LITERAL(n) copy->n = typed->n;
+#define F_LITERAL(n) copy->n = copy_literal(typed->n, arena);
 #define F_NODE(T, n) copy->n = copy_typed(typed->n, arena);
 #define F_NODES(T, n) copy->n = copy_list(typed->n, arena);
 #define F_OPT_NODES(T, n) \
   if (typed->n) copy->n = copy_list(*typed->n, arena);
 #define F_PARAMS(n) \
-  for (const auto& param : typed->n) copy->n.push_back(Param{param.name, copy_typed(param.type, arena)});
+  for (const auto& param : typed->n) copy->n.push_back(Param{arena.text(param.name), copy_typed(param.type, arena)});
 #define F_ELIFS(n)                  \
   for (const auto& part : typed->n) \
     copy->n.push_back(ElifPart{copy_typed(part.condition, arena), copy_list(part.block, arena)});
@@ -110,7 +118,7 @@ Node* copy_left_spine(const BinOp* top, Arena& arena) {
     copy->file = original->file;
     copy->fact = original->fact;
     copy->left = copied;
-    copy->op = original->op;
+    copy->op = arena.text(original->op);
     copy->right = deep_copy(original->right, arena);
     copied = copy;
   }

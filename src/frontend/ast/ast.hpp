@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frontend/ast/coordinate.hpp"
+#include "frontend/ast/text.hpp"
 
 namespace tavro::ast {
 
@@ -78,7 +79,7 @@ struct Node {
 
 // A parameter is a plain pair, not a node: it has no position.
 struct Param {
-  std::string name;
+  Text name;
   Node* type = nullptr;
 };
 
@@ -90,19 +91,20 @@ struct ElifPart {
 
 // An integer literal of any size, held as its decimal digits without leading zeros ("0" for zero).
 struct BigInteger {
-  std::string digits;
+  Text digits;
   bool operator==(const BigInteger&) const = default;
 };
 
 // null, a boolean, an integer, a double or a text; the five never mix (true is not 1, 1 is not 1.0).
-using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, std::string>;
+// Texts (and an integer's digits) are stored by the tree's Arena.
+using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, Text>;
 
 #define TAVRO_NODE(cls, fields) struct cls;
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE
 
-#define F_TEXT(n) std::string n;
-#define F_OPT_TEXT(n) std::optional<std::string> n;
+#define F_TEXT(n) Text n;
+#define F_OPT_TEXT(n) std::optional<Text> n;
 #define F_FLAG(n) bool n = false;
 #define F_NODE(T, n) T* n = nullptr;
 #define F_NODES(T, n) std::vector<T*> n;
