@@ -28,11 +28,6 @@ int spine_depth(const Value& left, const Value& right) { return std::max({0, lef
 
 Value ASTBuilder::absent() const { return Value{}; }
 
-ast::Text ASTBuilder::operator_text(std::string_view op) {
-  for (const auto& [known, stored] : operator_texts_)
-    if (known == op) return stored;
-  return operator_texts_.emplace_back(op, text(op)).second;
-}
 
 Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
   Value result{};
@@ -210,7 +205,7 @@ Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   // "+=" gives "+": the operator is the token without its final "=".
-  assign->op = operator_text(std::string_view(op.text, static_cast<std::size_t>(op.length - 1)));
+  assign->op = text(std::string_view(op.text, static_cast<std::size_t>(op.length - 1)));
   assign->value = value.node;
   return node_result(assign, deepest(target, value));
 }
@@ -226,7 +221,7 @@ Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) {
 Value ASTBuilder::incdec(Value target, Value op) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
-  assign->op = operator_text(std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-");
+  assign->op = text(std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-");
   auto* one = make_at<ast::Literal>(target.node);
   one->value = ast::BigInteger{text("1")};
   assign->value = one;
@@ -459,7 +454,7 @@ Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_val
 Value ASTBuilder::binary(Value left, const char* op, Value right) {
   auto* expr = make_at<ast::BinOp>(left.node);
   expr->left = left.node;
-  expr->op = operator_text(op);
+  expr->op = text(op);
   expr->right = right.node;
   // A rule result keeps the operator that built it in `text` (unused for results otherwise).
   // Comparisons and "??" are not written as flat chains, so their chains count every level.
@@ -493,7 +488,7 @@ Value ASTBuilder::or_op(Value left, Value right) { return binary(left, "or", rig
 Value ASTBuilder::unary(const char* op, Value operand) {
   // A negation is positioned at its operand, not at the operator.
   auto* expr = make_at<ast::UnaryOp>(operand.node);
-  expr->op = operator_text(op);
+  expr->op = text(op);
   expr->operand = operand.node;
   return node_result(expr, operand.depth);
 }
@@ -582,7 +577,7 @@ Value ASTBuilder::dict_literal(Value entries) {
 Value ASTBuilder::number(Value token) {
   auto* literal = make<ast::Literal>(token.line, token.column);
   if (!keep_tree_) return node_result(literal, 0);
-  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), arena_);
+  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), texts_);
   return node_result(literal, 0);
 }
 
@@ -660,7 +655,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     auto* join = make<ast::BinOp>(line, column);
     join->left = result.node;
-    join->op = operator_text("+");
+    join->op = text("+");
     join->right = pieces[i].node;
     result = node_result(join, spine_depth(result, pieces[i]));
   }

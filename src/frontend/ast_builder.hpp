@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
+#include "frontend/text_interner.hpp"
 #include "frontend/parse_value.hpp"
 #include "frontend/syntax_errors.hpp"
 
@@ -44,6 +45,7 @@ class ASTBuilder {
   ASTBuilder(ast::Arena& arena, bool keep_tree)
       : arena_(arena),
         keep_tree_(keep_tree),
+        texts_(arena),
         scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
 
   // Whether a node exceeded the nesting bound or an interpolation failed.
@@ -176,11 +178,10 @@ class ASTBuilder {
     return &std::get<T>(*scratch_);
   }
 
-  // A name or literal text stored for the tree (nothing is stored when the tree is not kept).
-  ast::Text text(std::string_view bytes) { return keep_tree_ ? arena_.text(bytes) : ast::Text(); }
+  // A name or literal text stored for the tree, once per distinct text (nothing is stored when the
+  // tree is not kept).
+  ast::Text text(std::string_view bytes) { return keep_tree_ ? texts_.text(bytes) : ast::Text(); }
   ast::Text text(Value token) { return text(std::string_view(token.text, static_cast<std::size_t>(token.length))); }
-  // An operator's text, stored once per build.
-  ast::Text operator_text(std::string_view op);
 
   Value node_result(ast::Node* node, int child_depth);
   Value binary(Value left, const char* op, Value right);
@@ -204,10 +205,10 @@ class ASTBuilder {
 
   ast::Arena& arena_;
   bool keep_tree_;
+  TextInterner texts_;
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   std::optional<TavroSyntaxErrors> interpolation_error_;
-  std::vector<std::pair<std::string_view, ast::Text>> operator_texts_;
 
   // The items of the lists being collected (statements, class members, arguments, dictionary
   // entries), one list after another. The parser finishes and takes every list begun after a

@@ -34,7 +34,7 @@ long hex_run(std::string_view rest, std::size_t count) {
 
 }  // namespace
 
-ast::LiteralValue number_value(std::string_view text, ast::Arena& arena) {
+ast::LiteralValue number_value(std::string_view text, TextInterner& texts) {
   if (text.find('.') != std::string_view::npos) {
     double value = 0.0;
     // from_chars rounds to the nearest double; the lexer only admits digits '.' digits.
@@ -48,7 +48,7 @@ ast::LiteralValue number_value(std::string_view text, ast::Arena& arena) {
     return value;
   }
   std::size_t first = text.find_first_not_of('0');
-  return ast::BigInteger{arena.text(first == std::string_view::npos ? std::string_view("0") : text.substr(first))};
+  return ast::BigInteger{texts.text(first == std::string_view::npos ? std::string_view("0") : text.substr(first))};
 }
 
 std::size_t admitted_escape_length(std::string_view rest) {

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
+#include "frontend/text_interner.hpp"
 
 namespace tavro::frontend::detail {
 
 // The value of a number token: an exact integer for plain digits, the nearest double when the
-// text has a decimal point. An integer's digits are stored in `arena`.
-ast::LiteralValue number_value(std::string_view token_text, ast::Arena& arena);
+// text has a decimal point. An integer's digits are stored through `texts`.
+ast::LiteralValue number_value(std::string_view token_text, TextInterner& texts);
 
 // The value of a string token (quotes included) under Python 3's rules for plain string literals.
 // The lexer admits only tokens that decode without error.
