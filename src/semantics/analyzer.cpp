@@ -33,12 +33,6 @@ void Analyzer::_register_declarations(ast::Program& program) {
     if (functions.count(name) || classes.count(name))
       error("Global symbol redeclared: " + quoted(name), decl);
   };
-  auto signature = [&](std::string_view name, const std::vector<ast::Param>& params, const TypeInfo& result,
-                       const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) {
-    CallableSymbol symbol{std::string(name), {}, result, kind, declaration, owner};
-    for (const ast::Param& param : params) symbol.params.emplace_back(param.name.str(), to_type(param.type));
-    return symbol;
-  };
 
   // The tables are sized once: a program of many declarations would otherwise rehash them
   // again and again as they grow.
@@ -54,42 +48,36 @@ void Analyzer::_register_declarations(ast::Program& program) {
   functions.reserve(functions.size() + function_count);
   classes.reserve(class_count);
   class_order.reserve(class_count);
-  class_bases.reserve(class_count);
-  class_methods.reserve(class_count);
   class_intervals_.reserve(class_count);
   field_owners_.reserve(field_count);
 
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
-      functions[func->name.str()] =
-          signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
+      functions[func->name] =
+          _signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
-      classes[cls->name.str()] = cls;
-      class_order.push_back(cls->name.str());
-      class_bases[cls->name.str()] = cls->base_class ? std::optional<std::string>(cls->base_class->str()) : std::nullopt;
+      classes[cls->name] = cls;
+      class_order.push_back(cls);
       for (const ast::FieldDecl* field : cls->fields) field_owners_[field] = cls;
-      auto& methods = class_methods[cls->name.str()];
-      methods.reserve(cls->methods.size() + 1);
-      if (cls->constructor) {
-        methods["__init__"] =
-            signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls);
-      }
-      // A later method of the same name replaces the earlier entry; both bodies are still checked.
-      for (ast::MethodDecl* method : cls->methods) {
-        methods[method->name.str()] =
-            signature(method->name, method->params, to_type(method->return_type), "method", method, cls);
-      }
     }
   }
 }
 
+CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params,
+                                    const TypeInfo& result, const char* kind, const ast::Node* declaration,
+                                    const ast::ClassDecl* owner) const {
+  CallableSymbol symbol{name, {}, result, kind, declaration, owner};
+  symbol.params.reserve(params.size());
+  for (const ast::Param& param : params) symbol.params.push_back(to_type(param.type));
+  return symbol;
+}
+
 void Analyzer::_check_base_classes() const {
-  for (const std::string& name : class_order) {
-    const auto& base = class_bases.at(name);
-    if (base && !classes.count(*base)) {
-      error("Base class " + quoted(*base) + " does not exist for " + quoted(name));
+  for (const ast::ClassDecl* cls : class_order) {
+    if (cls->base_class && !classes.count(*cls->base_class)) {
+      error("Base class " + quoted(*cls->base_class) + " does not exist for " + quoted(cls->name));
     }
   }
 }
@@ -99,14 +87,15 @@ void Analyzer::_check_inheritance_cycles() const {
   // resolved once: a walk stops at the first class whose outcome is already known, so the check
   // stays linear however long the chains are. Every base exists by now (checked before).
   enum class Outcome { unknown, on_walk, ends, cycles };
-  std::unordered_map<std::string, Outcome> outcome;
-  std::vector<const std::string*> walk;
-  for (const std::string& start : class_order) {
+  std::unordered_map<const ast::ClassDecl*, Outcome> outcome;
+  outcome.reserve(class_order.size());
+  std::vector<const ast::ClassDecl*> walk;
+  for (const ast::ClassDecl* start : class_order) {
     walk.clear();
-    const std::string* current = &start;
+    const ast::ClassDecl* current = start;
     Outcome result = Outcome::ends;
     while (true) {
-      Outcome& seen = outcome[*current];
+      Outcome& seen = outcome[current];
       if (seen == Outcome::on_walk) {
         result = Outcome::cycles;
         break;
@@ -117,63 +106,65 @@ void Analyzer::_check_inheritance_cycles() const {
       }
       seen = Outcome::on_walk;
       walk.push_back(current);
-      const auto& base = class_bases.at(*current);
-      if (!base) break;
-      current = &*base;
+      if (!current->base_class) break;
+      current = classes.find(*current->base_class)->second;
     }
-    for (const std::string* name : walk) outcome[*name] = result;
-    if (outcome[start] == Outcome::cycles) error("Cyclic inheritance detected involving " + quoted(start));
+    for (const ast::ClassDecl* cls : walk) outcome[cls] = result;
+    if (outcome[start] == Outcome::cycles) error("Cyclic inheritance detected involving " + quoted(start->name));
   }
 }
 
 void Analyzer::_index_classes() {
   // Number the inheritance forest in preorder, without recursion (chains may be very long).
-  std::unordered_map<std::string, std::vector<const std::string*>> subclasses;
+  std::unordered_map<const ast::ClassDecl*, std::vector<const ast::ClassDecl*>> subclasses;
   subclasses.reserve(class_order.size());
-  std::vector<const std::string*> roots;
-  for (const std::string& name : class_order) {
-    const auto& base = class_bases.at(name);
-    if (base) {
-      subclasses[*base].push_back(&name);
+  std::vector<const ast::ClassDecl*> roots;
+  for (const ast::ClassDecl* cls : class_order) {
+    if (cls->base_class) {
+      subclasses[classes.find(*cls->base_class)->second].push_back(cls);
     } else {
-      roots.push_back(&name);
+      roots.push_back(cls);
     }
   }
   int position = 0;
   struct Frame {
-    const std::string* name;
+    const ast::ClassDecl* cls;
     std::size_t next_child;
   };
   std::vector<Frame> stack;
-  for (const std::string* root : roots) {
+  for (const ast::ClassDecl* root : roots) {
     stack.push_back({root, 0});
-    class_intervals_[*root].begin = position++;
+    class_intervals_[root->name].begin = position++;
     while (!stack.empty()) {
       Frame& top = stack.back();
-      auto children = subclasses.find(*top.name);
+      auto children = subclasses.find(top.cls);
       if (children != subclasses.end() && top.next_child < children->second.size()) {
-        const std::string* child = children->second[top.next_child++];
-        class_intervals_[*child].begin = position++;
+        const ast::ClassDecl* child = children->second[top.next_child++];
+        class_intervals_[child->name].begin = position++;
         stack.push_back({child, 0});
       } else {
-        class_intervals_[*top.name].end = position;
+        class_intervals_[top.cls->name].end = position;
         stack.pop_back();
       }
     }
   }
 
-  for (const std::string& name : class_order) {
-    ClassInterval where = class_intervals_.at(name);
-    const ast::ClassDecl* decl = classes.at(name);
-    ast::NameTable<const ast::FieldDecl*> first, last;
-    for (const ast::FieldDecl* field : decl->fields) {
-      first.emplace(field->name.str(), field);
-      last[field->name.str()] = field;
+  // A class that declares a name twice: member access finds the first field, the class scope
+  // the last one, and a later method replaces an earlier one (both bodies are still checked).
+  for (const ast::ClassDecl* cls : class_order) {
+    const ClassInterval where = class_intervals_.at(cls->name);
+    for (auto field = cls->fields.rbegin(); field != cls->fields.rend(); ++field)
+      nearest_fields_.add((*field)->name, where, *field);
+    for (const ast::FieldDecl* field : cls->fields) scope_fields_.add(field->name, where, field);
+    if (cls->constructor) {
+      method_symbols_.push_back(_signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls));
+      methods_.add("__init__", where, &method_symbols_.back());
     }
-    for (const auto& [field_name, field] : first) nearest_fields_.add(field_name, where, field);
-    for (const auto& [field_name, field] : last) scope_fields_.add(field_name, where, field);
-    for (const auto& [method_name, symbol] : class_methods.at(name))
-      methods_.add(method_name, where, &symbol);
+    for (const ast::MethodDecl* method : cls->methods) {
+      method_symbols_.push_back(
+          _signature(method->name, method->params, to_type(method->return_type), "method", method, cls));
+      methods_.add(method->name, where, &method_symbols_.back());
+    }
   }
   nearest_fields_.build();
   scope_fields_.build();

@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,7 @@
 namespace tavro::semantics {
 
 // The class whose field initialisers, constructor or methods are being analyzed, if any.
-using CurrentClass = std::optional<std::string>;
+using CurrentClass = std::optional<std::string_view>;
 // The type a return statement must fit; absent outside function, method and constructor bodies.
 using CurrentReturn = std::optional<TypeInfo>;
 
@@ -48,12 +49,15 @@ class Analyzer {
   void analyze(ast::Program& program);
 
   // --- tables ---
-  ast::NameTable<CallableSymbol> functions;
-  ast::NameTable<ast::ClassDecl*> classes;
-  std::vector<std::string> class_order;  // the keys of `classes` in declaration order
-  ast::NameTable<ast::NameTable<CallableSymbol>> class_methods;
-  ast::NameTable<std::optional<std::string>> class_bases;
+  // Keyed by views of the declarations' names (or of the built-in table's constant names).
+  std::unordered_map<std::string_view, CallableSymbol> functions;
+  std::unordered_map<std::string_view, ast::ClassDecl*> classes;
+  std::vector<const ast::ClassDecl*> class_order;  // the values of `classes` in declaration order
   int loop_depth = 0;
+
+  // The signature of a function, method or constructor as declared.
+  CallableSymbol _signature(std::string_view name, const std::vector<ast::Param>& params, const TypeInfo& result,
+                            const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) const;
 
   // --- lookups (class_registry.cpp, type_refs.cpp) ---
   [[noreturn]] void error(const std::string& message, const ast::Node* node = nullptr) const;
@@ -169,10 +173,11 @@ class Analyzer {
   Facts& facts_;
   std::unordered_map<const ast::FieldDecl*, const ast::ClassDecl*> field_owners_;
   // Built after the hierarchy checks, once the classes form a forest.
-  ast::NameTable<ClassInterval> class_intervals_;
+  std::unordered_map<std::string_view, ClassInterval> class_intervals_;
   InheritanceIndex<const ast::FieldDecl*> nearest_fields_;  // the first field of a name in each class
   InheritanceIndex<const ast::FieldDecl*> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;
+  std::deque<CallableSymbol> method_symbols_;  // what methods_ points at
 };
 
 // Argument-count and argument-type messages shared by the built-in member methods.

@@ -49,7 +49,7 @@ const std::vector<BuiltinRow>& builtin_rows() {
 Analyzer::Analyzer(ast::Arena& arena, Facts& facts) : arena_(arena), facts_(facts) {
   for (const BuiltinRow& row : builtin_rows()) {
     CallableSymbol symbol{row.name, {}, *row.result, "function"};
-    for (const char* param : row.params) symbol.params.emplace_back(param, ANY);
+    symbol.params.assign(row.params.size(), ANY);
     functions.emplace(row.name, std::move(symbol));
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,11 +11,12 @@
 
 namespace tavro::semantics {
 
+// The names are views of the program's tree or of constant text, which outlive every check.
 struct CallableSymbol {
-  std::string name;  // "__init__" for a constructor; messages about its arguments show it
-  std::vector<std::pair<std::string, TypeInfo>> params;
+  std::string_view name;  // "__init__" for a constructor; messages about its arguments show it
+  std::vector<TypeInfo> params;  // the parameters' types, in order
   TypeInfo return_type;
-  std::string kind;  // "function" or "method"
+  const char* kind = "function";  // "function" or "method"
   // Where the program declares it (FuncDecl, MethodDecl, ConstructorDecl); null for built-ins.
   const ast::Node* declaration = nullptr;
   // The class that declares a method or constructor; null for functions.

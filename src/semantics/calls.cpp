@@ -94,7 +94,7 @@ void Analyzer::validate_call(const CallableSymbol& symbol, const std::vector<ast
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     TypeInfo actual = expr_type(args[i], scope, current_class);
-    const TypeInfo& expected = symbol.params[i].second;
+    const TypeInfo& expected = symbol.params[i];
     if (!_is_assignable(expected, actual)) {
       error("Incompatible argument in " + quoted(symbol.name) + ": expected " + expected.display() +
                 " but got " + actual.display(),

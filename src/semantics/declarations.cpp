@@ -57,7 +57,7 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index)
 }
 
 void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
-  const CurrentClass current_class = decl.name.str();
+  const CurrentClass current_class = decl.name.view();
   const TypeInfo class_type(decl.name.str());
 
   Scope class_scope(&scope);

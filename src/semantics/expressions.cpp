@@ -33,7 +33,7 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
       return _var_type(*expr->as<ast::Var>(), scope, current_class);
     case ast::NodeKind::ThisRef:
       if (!current_class) error("Use of 'this' outside of a class", expr);
-      return TypeInfo(*current_class);
+      return TypeInfo(std::string(*current_class));
     case ast::NodeKind::MemberAccess:
       return _member_type(*expr->as<ast::MemberAccess>(), scope, current_class);
     case ast::NodeKind::IndexAccess:

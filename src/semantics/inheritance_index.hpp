@@ -23,8 +23,15 @@ template <class Payload>
 class InheritanceIndex {
  public:
   // Records that the class at `where` declares `name`; `payload` is what queries return.
+  // A class that declares a name again replaces its own earlier entry (the classes' names are
+  // added one class at a time). `name` must outlive the index.
   void add(std::string_view name, ClassInterval where, Payload payload) {
-    names_[std::string(name)].entries.push_back({where, payload});
+    std::vector<Entry>& entries = names_[name].entries;
+    if (!entries.empty() && entries.back().where.begin == where.begin) {
+      entries.back().payload = payload;
+    } else {
+      entries.push_back({where, payload});
+    }
   }
 
   // Call once after every add.
@@ -91,7 +98,7 @@ class InheritanceIndex {
     return &*(after - 1);
   }
 
-  ast::NameTable<Table> names_;
+  std::unordered_map<std::string_view, Table> names_;
 };
 
 }  // namespace tavro::semantics
