@@ -1,5 +1,7 @@
 #include "cli/pipeline.hpp"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -75,6 +77,9 @@ std::string build(std::string_view source_code, const std::optional<std::string>
     Stage stage("analyze_program");
     semantics::analyze_program(*program, *arena, facts);
   }
+  // The analysis freed its working tables; giving their pages back before the generated text
+  // grows keeps the process's peak at what the build holds, not at both.
+  malloc_trim(0);
   ir::IRProgram lowered;
   {
     Stage stage("lower_to_ir");

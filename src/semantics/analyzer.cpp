@@ -13,6 +13,7 @@ void analyze_program(ast::Program& program, ast::Arena& arena) {
 
 void analyze_program(ast::Program& program, ast::Arena& arena, Facts& facts) {
   facts.reserve(arena.size());
+  facts.mark_analysed();
   Analyzer analyzer(arena, facts);
   analyzer.analyze(program);
 }

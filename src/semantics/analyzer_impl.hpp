@@ -77,7 +77,6 @@ class Analyzer {
 
   // --- expressions ---
   TypeInfo expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class);
-  static TypeInfo literal_type(const ast::LiteralValue& value);
   void validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
                      const CurrentClass& current_class, const ast::Node* call);
   TypeInfo infer_binop(std::string_view op, const TypeInfo& left, const TypeInfo& right,

@@ -10,7 +10,8 @@ namespace tavro::semantics {
 
 TypeInfo Analyzer::expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
   TypeInfo type = _expr_type(expr, scope, current_class);
-  facts_.record(expr).type_number = facts_.intern(type);
+  // A literal's type is read from its value (Facts::type_of), so it takes no entry.
+  if (expr->kind != ast::NodeKind::Literal) facts_.record(expr).type_number = facts_.intern(type);
   return type;
 }
 
@@ -96,15 +97,6 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
       break;
   }
   error("Unsupported expression: " + std::string(expr->class_name()), expr);
-}
-
-TypeInfo Analyzer::literal_type(const ast::LiteralValue& value) {
-  // The alternatives are distinct, so a boolean is never taken for an integer.
-  if (std::holds_alternative<bool>(value)) return BOOL;
-  if (std::holds_alternative<ast::BigInteger>(value)) return INT;
-  if (std::holds_alternative<double>(value)) return FLOAT;
-  if (std::holds_alternative<ast::Text>(value)) return STRING;
-  return NULL_TYPE;
 }
 
 void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, const CurrentClass& current_class) {

@@ -67,18 +67,24 @@ class Facts {
   Facts(Facts&&) = default;
   Facts& operator=(Facts&&) = default;
 
-  // True when nothing was recorded (a tree that was not analysed).
-  bool empty() const { return entries_.size() <= 1; }
+  // True for a tree that was not analysed: nothing was recorded.
+  bool empty() const { return !analysed_ && entries_.size() <= 1; }
+  // Set by the analysis, which may record nothing at all for a program without names.
+  void mark_analysed() { analysed_ = true; }
 
   // The fact recorded for a node, or null.
   const Fact* of(const ast::Node* node) const {
     return node != nullptr && node->fact != 0 && node->fact < entries_.size() ? &entries_[node->fact]
                                                                               : nullptr;
   }
-  // The node's static type, or null when none was recorded.
+  // The node's static type, or null when none was recorded. A literal of an analysed tree has no
+  // entry of its own (an analysis would record one for nearly every third node): its type is read
+  // from its value.
   const TypeInfo* type_of(const ast::Node* node) const {
-    const Fact* fact = of(node);
-    return fact ? type(*fact) : nullptr;
+    if (const Fact* fact = of(node)) return type(*fact);
+    if (node != nullptr && node->kind == ast::NodeKind::Literal && !empty())
+      return &literal_type(static_cast<const ast::Literal*>(node)->value);
+    return nullptr;
   }
   // A fact's static type, or null for none.
   const TypeInfo* type(const Fact& fact) const {
@@ -111,6 +117,7 @@ class Facts {
 
  private:
   std::vector<Fact, ast::HugePageAllocator<Fact>> entries_;
+  bool analysed_ = false;
   std::deque<TypeInfo> types_;  // stable addresses; type number n is types_[n - 1]
   std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;
   std::uint32_t last_ = 0;  // the type interned last: consecutive facts often share it

@@ -22,6 +22,14 @@ std::string TypeInfo::display() const {
   return name;
 }
 
+const TypeInfo& literal_type(const ast::LiteralValue& value) {
+  if (std::holds_alternative<bool>(value)) return BOOL;
+  if (std::holds_alternative<ast::BigInteger>(value)) return INT;
+  if (std::holds_alternative<double>(value)) return FLOAT;
+  if (std::holds_alternative<ast::Text>(value)) return STRING;
+  return NULL_TYPE;
+}
+
 TypeInfo list_of(TypeInfo element) { return TypeInfo("list", {std::move(element)}); }
 
 TypeInfo dict_of(TypeInfo key, TypeInfo value) {

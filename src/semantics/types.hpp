@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ast/ast.hpp"
+
 namespace tavro::semantics {
 
 struct TypeInfo {
@@ -30,6 +32,10 @@ extern const TypeInfo ANY;
 extern const TypeInfo NULL_TYPE;  // named "null"
 extern const TypeInfo DATE;
 extern const TypeInfo DATETIME;
+
+// The type of a literal value: bool, int, float, string, or null. The alternatives are distinct, so
+// a boolean is never taken for an integer.
+const TypeInfo& literal_type(const ast::LiteralValue& value);
 
 TypeInfo list_of(TypeInfo element);
 TypeInfo dict_of(TypeInfo key, TypeInfo value);

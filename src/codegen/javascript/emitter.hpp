@@ -38,6 +38,7 @@ class Emitter {
 
   bool has_lines() const { return has_lines_; }
   std::string take() { return std::move(text_); }
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
   bool locating() const { return locations_ != nullptr; }
   const ast::Node* here() const { return here_; }

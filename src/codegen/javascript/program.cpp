@@ -85,7 +85,8 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 }  // namespace
 
 std::string Transpiler::program_text(const std::vector<Node*>& statements, const std::vector<Node*>& order,
-                                     const semantics::Facts* facts, LocationTable* locations) {
+                                     const semantics::Facts* facts, LocationTable* locations,
+                                     std::size_t expected_size) {
   std::set<std::string, std::less<>> saved_known = known_classes_;
   ClassTable saved_classes = classes_;
   ProgramNames saved_names = std::move(names_);
@@ -107,7 +108,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
 
   // The helpers are those the written text asks for, in a fixed order.
   std::set<std::string> needs;
-  std::string body = statements_text(order, 0, facts, needs, locations);
+  std::string body = statements_text(order, 0, facts, needs, locations, expected_size);
   std::vector<const std::vector<std::string_view>*> helpers;
   if (needs.count("input")) helpers.push_back(&input_helper_lines());
   if (needs.count("iter")) helpers.push_back(&iter_helper_lines());
@@ -141,12 +142,14 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
 }
 
 std::string Transpiler::transpile(const ir::IRProgram& program) {
-  return program_text(program.statements, program.order, &program.facts, nullptr);
+  return program_text(program.statements, program.order, &program.facts, nullptr,
+                      expected_text_size(program.arena->size()));
 }
 
 std::string Transpiler::transpile(const ir::IRProgram& program, LocationTable& locations) {
   locations = LocationTable();
-  return program_text(program.statements, program.order, &program.facts, &locations);
+  return program_text(program.statements, program.order, &program.facts, &locations,
+                      expected_text_size(program.arena->size()));
 }
 
 std::string Transpiler::transpile(const Program& program) {
@@ -171,9 +174,10 @@ std::string Transpiler::transpile(const std::vector<Node*>& statements, int inde
 
 std::string Transpiler::statements_text(const std::vector<Node*>& statements, int indent,
                                         const semantics::Facts* facts, std::set<std::string>& needs,
-                                        LocationTable* locations) {
+                                        LocationTable* locations, std::size_t expected_size) {
   Generator generator(known_classes_, classes_, switch_counter_, facts, needs, names_);
   Emitter out(locations);
+  out.reserve(expected_size);
   for (const Node* stmt : statements) {
     const Emitter::Mark mark = out.mark();
     generator.statement(out, stmt, indent, nullptr);

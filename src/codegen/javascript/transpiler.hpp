@@ -60,10 +60,11 @@ class Transpiler {
 
  private:
   std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
-                           const semantics::Facts* facts, codegen::LocationTable* locations);
+                           const semantics::Facts* facts, codegen::LocationTable* locations,
+                           std::size_t expected_size = 0);
   std::string statements_text(const std::vector<ast::Node*>& statements, int indent,
                               const semantics::Facts* facts, std::set<std::string>& needs,
-                              codegen::LocationTable* locations);
+                              codegen::LocationTable* locations, std::size_t expected_size = 0);
 
   std::set<std::string, std::less<>> known_classes_;
   // What the constructors of the program's classes take and pass on to their bases; replaced

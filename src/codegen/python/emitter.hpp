@@ -51,6 +51,8 @@ class Emitter {
     return tail;
   }
 
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
   // Everything written so far, without the final line feed.
   std::string take() {
     if (!out_.empty() && out_.back() == '\n') out_.pop_back();

@@ -8,7 +8,7 @@ namespace tavro::codegen::python {
 namespace {
 
 std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
-                         const semantics::Facts* facts, LocationTable* locations) {
+                         const semantics::Facts* facts, LocationTable* locations, std::size_t expected_size = 0) {
   State state;
   // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
   const bool analysed = facts != nullptr && !facts->empty();
@@ -23,6 +23,7 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
   const ClassTable classes = build_class_table(statements);
 
   Emitter out(0, locations);
+  out.reserve(expected_size);
   Generator(out, &classes, state, facts).statements(order);
   std::string body = out.take();
 
@@ -48,12 +49,14 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
 }  // namespace
 
 std::string transpile(const ir::IRProgram& program) {
-  return program_text(program.statements, program.order, &program.facts, nullptr);
+  return program_text(program.statements, program.order, &program.facts, nullptr,
+                      expected_text_size(program.arena->size()));
 }
 
 std::string transpile(const ir::IRProgram& program, LocationTable& locations) {
   locations = LocationTable();
-  return program_text(program.statements, program.order, &program.facts, &locations);
+  return program_text(program.statements, program.order, &program.facts, &locations,
+                      expected_text_size(program.arena->size()));
 }
 
 std::string transpile(const ast::Program& program) {

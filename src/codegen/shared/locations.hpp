@@ -57,6 +57,11 @@ class LocationTable {
 // Puts `head` (a generator's prelude or helpers) above the program's `body`, in the body's own
 // buffer, which has room to spare as a rule, so that the program's text is not held twice; the
 // lines recorded for the body (when there is a table) move down by the lines of `head`.
+// Room to reserve for the text generated from a program of `nodes` tree nodes: more than either
+// target writes per node, so that the text never moves as it grows. Pages never written are never
+// touched, so the room costs no memory.
+inline std::size_t expected_text_size(std::size_t nodes) { return nodes * 16 + 4096; }
+
 void put_above(std::string& body, std::string_view head, LocationTable* locations);
 
 // While it lives, the lines an emitter writes are recorded for `node` (when it has a position and
