@@ -44,7 +44,7 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
   if (locate) {
     program = build_located_code(source, input_path, canonical);
   } else {
-    program.code = build_code(source, input_path, canonical);
+    program.code = build_code_releasing(std::move(source), input_path, canonical);
   }
   if (show_python) {
     print("=== Generated " + std::string(label_of(canonical)) + " code ===\n");

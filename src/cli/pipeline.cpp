@@ -53,8 +53,10 @@ std::string normalize_target(std::string_view target) {
 
 namespace {
 
+// `release`, when given, holds the text that `source_code` views; it is emptied once nothing reads
+// the text any more.
 std::string build(std::string_view source_code, const std::optional<std::string>& source_path,
-                  std::string_view target, LocatedProgram* located) {
+                  std::string_view target, LocatedProgram* located, std::string* release = nullptr) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
   // Every tree of this build (the main file's and each imported file's) lives in this arena, which
@@ -71,6 +73,10 @@ std::string build(std::string_view source_code, const std::optional<std::string>
   {
     Stage stage("_resolve_imports");
     program = _resolve_imports(*parsed, source_path, *arena, imports);
+  }
+  if (release != nullptr && located == nullptr) {
+    std::string().swap(*release);
+    source_code = {};
   }
   semantics::Facts facts;
   {
@@ -100,6 +106,12 @@ std::string build(std::string_view source_code, const std::optional<std::string>
 std::string build_code(std::string_view source_code, const std::optional<std::string>& source_path,
                        std::string_view target) {
   return build(source_code, source_path, target, nullptr);
+}
+
+std::string build_code_releasing(std::string source_code, const std::optional<std::string>& source_path,
+                                 std::string_view target) {
+  const std::string_view text = source_code;
+  return build(text, source_path, target, nullptr, &source_code);
 }
 
 LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,

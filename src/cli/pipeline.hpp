@@ -17,6 +17,12 @@ std::string build_code(std::string_view source_code,
                        const std::optional<std::string>& source_path = std::nullopt,
                        std::string_view target = "python");
 
+// The same for a caller that hands its text over: the text is released once the program is
+// parsed (the tree keeps copies of its names and texts), so a large program's build never holds
+// it beside the generated text.
+std::string build_code_releasing(std::string source_code, const std::optional<std::string>& source_path,
+                                 std::string_view target);
+
 // The same, also recording where each generated line came from (which costs a little time, so
 // plain builds do not).
 LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,
