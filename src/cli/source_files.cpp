@@ -16,6 +16,7 @@
 #include "cli/errors.hpp"
 #include "cli/paths.hpp"
 #include "cli/pipeline.hpp"
+#include "frontend/ast/huge_pages.hpp"
 
 namespace tavro::cli {
 
@@ -80,6 +81,7 @@ std::string read_bytes(const std::string& path) {
   check_source_file(info, path);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
+  ast::advise_huge_pages(bytes.data(), bytes.capacity());
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);

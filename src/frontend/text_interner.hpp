@@ -36,7 +36,7 @@ class TextInterner {
   }
 
  private:
-  static constexpr std::size_t kInitialSlots = 1024;
+  static constexpr std::size_t kInitialSlots = 64;  // an interpolated expression is parsed on its own, with its own table
 
   void grow() {
     std::vector<ast::Text> old(slots_.size() * 2);

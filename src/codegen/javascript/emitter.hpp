@@ -38,7 +38,10 @@ class Emitter {
 
   bool has_lines() const { return has_lines_; }
   std::string take() { return std::move(text_); }
-  void reserve(std::size_t bytes) { text_.reserve(bytes); }
+  void reserve(std::size_t bytes) {
+    text_.reserve(bytes);
+    ast::advise_huge_pages(text_.data(), text_.capacity());
+  }
 
   bool locating() const { return locations_ != nullptr; }
   const ast::Node* here() const { return here_; }

@@ -51,7 +51,10 @@ class Emitter {
     return tail;
   }
 
-  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+  void reserve(std::size_t bytes) {
+    out_.reserve(bytes);
+    ast::advise_huge_pages(out_.data(), out_.capacity());
+  }
 
   // Everything written so far, without the final line feed.
   std::string take() {

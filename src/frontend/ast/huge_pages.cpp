@@ -27,6 +27,18 @@ Mapping map_pages(std::size_t size) {
   return Mapping{begin, size};
 }
 
+void advise_huge_pages(const void* address, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  const std::uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
+  const std::uintptr_t last = (begin + size) / kHugePage * kHugePage;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)address;
+  (void)size;
+#endif
+}
+
 void unmap_pages(Mapping mapping) {
   if (mapping.address != nullptr) munmap(mapping.address, mapping.length);
 }

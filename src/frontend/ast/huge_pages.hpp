@@ -21,6 +21,11 @@ constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 Mapping map_pages(std::size_t size);
 void unmap_pages(Mapping mapping);
 
+// Advises huge pages for the whole 2 MiB pages inside a block that the heap gave (a large reserved
+// buffer, which the heap maps on its own): its first touches then fault once per 2 MiB. Only
+// advice; nothing happens for a block smaller than a huge page.
+void advise_huge_pages(const void* address, std::size_t size);
+
 // A standard allocator that maps blocks of kHugePage bytes or more with map_pages, and leaves
 // smaller ones to the heap: for a vector that is reserved once at its final size.
 template <class T>
