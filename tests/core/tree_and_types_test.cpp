@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/ast/ast.hpp"
+#include "frontend/parser.hpp"
 #include "ir/ir.hpp"
 #include "semantics/semantic_error.hpp"
 #include "semantics/types.hpp"
@@ -103,6 +104,31 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   copied_var->name = ir.arena->text("changed");
   EXPECT_EQ(marked->name, "count");
   EXPECT_FALSE(tavro::ir::lower_to_ir(*arena.make<ast::Program>()).source_path.has_value());
+}
+
+// Texts are stored with a four-byte length; lengths that need each of the four bytes, and the
+// bytes themselves (NUL included), come back exactly, and one parse stores each distinct name once.
+TEST(SyntaxTree, StoredTextsKeepTheirLengthAndBytes) {
+  ast::Arena arena;
+  for (std::size_t size : {0u, 1u, 255u, 256u, 65535u, 65536u, (1u << 24) + 3}) {
+    std::string bytes(size, 'x');
+    if (size > 1) bytes[size / 2] = '\0';
+    const ast::Text text = arena.text(bytes);
+    EXPECT_EQ(text.size(), size);
+    EXPECT_TRUE(text.view() == bytes) << size;
+  }
+  EXPECT_TRUE(ast::Text().empty());
+
+  ast::Arena parsed;
+  std::string source;
+  for (int i = 0; i < 3000; ++i) source += "let v" + std::to_string(i) + " = shared + v" + std::to_string(i) + ";\n";
+  auto* program = tavro::frontend::parse_source(source, parsed);
+  ASSERT_EQ(program->statements.size(), 3000u);
+  const auto* first = program->statements[0]->as<ast::VarDecl>()->value->as<ast::BinOp>();
+  const auto* last = program->statements[2999]->as<ast::VarDecl>()->value->as<ast::BinOp>();
+  EXPECT_EQ(first->left->as<ast::Var>()->name.data(), last->left->as<ast::Var>()->name.data());
+  EXPECT_EQ(last->right->as<ast::Var>()->name, "v2999");
+  EXPECT_EQ(program->statements[1234]->as<ast::VarDecl>()->name, "v1234");
 }
 
 TEST(SyntaxTree, ClassNameIsTheNodeClass) {
