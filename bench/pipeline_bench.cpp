@@ -128,7 +128,8 @@ void BM_Compile(benchmark::State& state, const char* target) {
   for (auto _ : state) {
     const long long baseline = live_bytes;
     peak_bytes = baseline;
-    std::string code = tavro::cli::build_code(source, kPath, target);
+    // As `compile` runs it: the build takes its own copy of the text over and releases it.
+    std::string code = tavro::cli::build_code_releasing(source, kPath, target);
     benchmark::DoNotOptimize(code.data());
     // The build's arenas are gone when it returns; its peak is the heap's plus what they held,
     // which a separate build of the same program measures.
