@@ -56,7 +56,7 @@ void Analyzer::_register_declarations(ast::Program& program) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
       functions[func->name] =
-          _signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
+          _signature(func->name, func->params, func->return_type, nullptr, "function", func, nullptr);
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
       classes[cls->name] = cls;
@@ -67,11 +67,16 @@ void Analyzer::_register_declarations(ast::Program& program) {
 }
 
 CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params,
-                                    const TypeInfo& result, const char* kind, const ast::Node* declaration,
-                                    const ast::ClassDecl* owner) const {
-  CallableSymbol symbol{name, {}, result, kind, declaration, owner};
-  symbol.params.reserve(params.size());
-  for (const ast::Param& param : params) symbol.params.push_back(to_type(param.type));
+                                    const ast::Node* declared_return, const TypeInfo* fixed_result,
+                                    const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) {
+  CallableSymbol symbol;
+  symbol.name = name;
+  symbol.kind = kind;
+  symbol.declaration = declaration;
+  symbol.owner = owner;
+  symbol.declared_params = &params;
+  symbol.declared_return = declared_return;
+  symbol.fixed_result = fixed_result;
   return symbol;
 }
 
@@ -158,12 +163,13 @@ void Analyzer::_index_classes() {
       nearest_fields_.add((*field)->name, where, *field);
     for (const ast::FieldDecl* field : cls->fields) scope_fields_.add(field->name, where, field);
     if (cls->constructor) {
-      method_symbols_.push_back(_signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls));
+      method_symbols_.push_back(
+          _signature("__init__", cls->constructor->params, nullptr, &VOID, "method", cls->constructor, cls));
       methods_.add("__init__", where, &method_symbols_.back());
     }
     for (const ast::MethodDecl* method : cls->methods) {
       method_symbols_.push_back(
-          _signature(method->name, method->params, to_type(method->return_type), "method", method, cls));
+          _signature(method->name, method->params, method->return_type, nullptr, "method", method, cls));
       methods_.add(method->name, where, &method_symbols_.back());
     }
   }

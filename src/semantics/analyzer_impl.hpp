@@ -56,8 +56,13 @@ class Analyzer {
   int loop_depth = 0;
 
   // The signature of a function, method or constructor as declared.
-  CallableSymbol _signature(std::string_view name, const std::vector<ast::Param>& params, const TypeInfo& result,
-                            const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) const;
+  static CallableSymbol _signature(std::string_view name, const std::vector<ast::Param>& params,
+                                   const ast::Node* declared_return, const TypeInfo* fixed_result,
+                                   const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner);
+  // What a call of the callable gives.
+  TypeInfo _result_type(const CallableSymbol& symbol) const {
+    return symbol.fixed_result != nullptr ? *symbol.fixed_result : to_type(symbol.declared_return);
+  }
 
   // --- lookups (class_registry.cpp, type_refs.cpp) ---
   [[noreturn]] void error(const std::string& message, const ast::Node* node = nullptr) const;

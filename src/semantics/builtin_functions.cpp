@@ -110,7 +110,7 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
   }
   const CallableSymbol& symbol = functions.at(name);
   validate_call(symbol, args, scope, current_class, call);
-  return symbol.return_type;
+  return _result_type(symbol);
 }
 
 }  // namespace tavro::semantics

@@ -48,9 +48,11 @@ const std::vector<BuiltinRow>& builtin_rows() {
 
 Analyzer::Analyzer(ast::Arena& arena, Facts& facts) : arena_(arena), facts_(facts) {
   for (const BuiltinRow& row : builtin_rows()) {
-    CallableSymbol symbol{row.name, {}, *row.result, "function"};
-    symbol.params.assign(row.params.size(), ANY);
-    functions.emplace(row.name, std::move(symbol));
+    CallableSymbol symbol;
+    symbol.name = row.name;
+    symbol.builtin_arity = row.params.size();
+    symbol.fixed_result = row.result;
+    functions.emplace(row.name, symbol);
   }
 }
 

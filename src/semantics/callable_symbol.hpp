@@ -11,16 +11,25 @@
 
 namespace tavro::semantics {
 
-// The names are views of the program's tree or of constant text, which outlive every check.
+// The name is a view of the program's tree or of constant text, which outlive every check.
 struct CallableSymbol {
   std::string_view name;  // "__init__" for a constructor; messages about its arguments show it
-  std::vector<TypeInfo> params;  // the parameters' types, in order
-  TypeInfo return_type;
   const char* kind = "function";  // "function" or "method"
   // Where the program declares it (FuncDecl, MethodDecl, ConstructorDecl); null for built-ins.
   const ast::Node* declaration = nullptr;
   // The class that declares a method or constructor; null for functions.
   const ast::ClassDecl* owner = nullptr;
+  // A function, method or constructor of the program: its parameters and return type as declared
+  // (no return type: any). Their types are read from the declaration when a call is checked, so a
+  // program of many declarations keeps no copies of them.
+  const std::vector<ast::Param>* declared_params = nullptr;
+  const ast::Node* declared_return = nullptr;
+  // A built-in function (whose parameters are all `any`): its parameter count. A built-in or a
+  // constructor: its result.
+  std::size_t builtin_arity = 0;
+  const TypeInfo* fixed_result = nullptr;
+
+  std::size_t arity() const { return declared_params != nullptr ? declared_params->size() : builtin_arity; }
 };
 
 }  // namespace tavro::semantics

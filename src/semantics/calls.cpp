@@ -28,7 +28,7 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
   if (classes.count(name)) {
     // The class's own constructor or the nearest ancestor's; none at all takes no arguments.
     const CallableSymbol* constructor = _class_method(name, "__init__");
-    std::size_t expected = constructor ? constructor->params.size() : 0;
+    std::size_t expected = constructor ? constructor->arity() : 0;
     if (call.args.size() != expected) {
       error("Incorrect number of arguments for class " + quoted(name) + ": " +
                 std::to_string(call.args.size()) + " != " + std::to_string(expected),
@@ -52,7 +52,7 @@ TypeInfo Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope&
       access->file = receiver->file = callee.file;
       _resolve(&call, Resolution::method, method->declaration, method->owner);
       validate_call(*method, call.args, scope, current_class, &call);
-      return method->return_type;
+      return _result_type(*method);
     }
   }
   // Variables are never callable, whatever their type.
@@ -71,7 +71,7 @@ TypeInfo Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& cal
       error("Method " + quoted(member) + " does not exist in " + quoted(owner.name), &call);
     _resolve(&call, Resolution::method, method->declaration, method->owner);
     validate_call(*method, call.args, scope, current_class, &call);
-    return method->return_type;
+    return _result_type(*method);
   }
   if (const Builtin* row = builtin_method(receiver_kind(owner), member))
     _resolve(&call, Resolution::builtin_method, nullptr, nullptr, row);
@@ -87,14 +87,14 @@ TypeInfo Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& cal
 void Analyzer::validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
                              const CurrentClass& current_class, const ast::Node* call) {
   // The count is checked before any argument is typed.
-  if (args.size() != symbol.params.size()) {
+  if (args.size() != symbol.arity()) {
     error("Incorrect number of arguments for " + quoted(symbol.name) + ": " + std::to_string(args.size()) +
-              " != " + std::to_string(symbol.params.size()),
+              " != " + std::to_string(symbol.arity()),
           call);
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     TypeInfo actual = expr_type(args[i], scope, current_class);
-    const TypeInfo& expected = symbol.params[i];
+    const TypeInfo expected = symbol.declared_params != nullptr ? to_type((*symbol.declared_params)[i].type) : ANY;
     if (!_is_assignable(expected, actual)) {
       error("Incompatible argument in " + quoted(symbol.name) + ": expected " + expected.display() +
                 " but got " + actual.display(),
