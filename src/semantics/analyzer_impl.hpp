@@ -140,7 +140,9 @@ class Analyzer {
   // declarations.cpp
   void _func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class);
   void _class_decl(ast::ClassDecl& decl, Scope& scope);
-  void _check_field_order(const ast::ClassDecl& decl, std::size_t index);
+  // The index of the first field of each name in a class, keyed by views of the fields' names.
+  using FirstFields = std::unordered_map<std::string_view, std::size_t>;
+  void _check_field_order(const ast::ClassDecl& decl, std::size_t index, const FirstFields& first);
   std::optional<Variable> _class_scope_field(std::string_view class_name, std::string_view field) const;
 
   // expressions.cpp

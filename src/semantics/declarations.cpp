@@ -26,20 +26,14 @@ std::optional<Variable> Analyzer::_class_scope_field(std::string_view class_name
   return Variable{to_type((*found)->type_ref), (*found)->is_const};
 }
 
-void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index) {
+void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index, const FirstFields& first) {
   // Fields are set in declaration order when an instance is made, so an initial value can only
   // read the fields declared above it (and inherited ones, which are set first). Reading this
-  // field or a later one would find nothing there yet.
-  ast::NameTable<std::size_t> own;
-  for (std::size_t i = 0; i < decl.fields.size(); ++i) own.emplace(decl.fields[i]->name.str(), i);
+  // field or a later one would find nothing there yet; a field declared above under the same name
+  // is already set, so what counts is where the name is first declared.
   const auto too_early = [&](std::string_view name) {
-    auto found = own.find(name);
-    if (found == own.end() || found->second < index) return false;
-    // A field declared above under the same name is already set.
-    for (std::size_t i = 0; i < index; ++i) {
-      if (decl.fields[i]->name == name) return false;
-    }
-    return true;
+    auto found = first.find(name);
+    return found != first.end() && found->second >= index;
   };
   ast::walk(decl.fields[index]->value, [&](ast::Node* node) {
     std::string_view name;
@@ -69,6 +63,10 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
     return _class_scope_field(name, field);
   };
 
+  // The index of the first field of each name, made once for the class.
+  FirstFields first_fields;
+  first_fields.reserve(decl.fields.size());
+  for (std::size_t i = 0; i < decl.fields.size(); ++i) first_fields.emplace(decl.fields[i]->name, i);
   for (std::size_t index = 0; index < decl.fields.size(); ++index) {
     ast::FieldDecl* field = decl.fields[index];
     if (field->value == nullptr) continue;
@@ -86,7 +84,7 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
                 actual.display(),
             field);
     }
-    _check_field_order(decl, index);
+    _check_field_order(decl, index, first_fields);
   }
 
   auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params,

@@ -141,6 +141,12 @@ std::vector<Hostile> hostile_inputs() {
       {"ElseIfChain", in_main("let a = 1;\nif (a == 0) { }" + repeat(" else if (a == 1) { }", n) + " else { }"),
        Expect::kSuccess},
       {"ManyStatements", in_main(repeat("print(1);\n", n)), Expect::kSuccess},
+      {"ManyFieldsReadingEarlierOnes", [] {
+         std::string fields = "class C {\n    let f0: int = 1;\n";
+         for (int i = 1; i < 20000; ++i)
+           fields += "    let f" + std::to_string(i) + ": int = f" + std::to_string(i - 1) + " + 1;\n";
+         return fields + "}\n";
+       }(), Expect::kSuccess},
       {"ManySyntaxErrors", repeat("let = ;\n", 1000)},
       {"HugeInteger", "let x: int = " + repeat("9", 200000) + ";\nprint(x);", Expect::kSuccess},
       {"HugeIntegerLeadingZeros", "let x: int = " + repeat("0", 200000) + "7;", Expect::kSuccess},
