@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codegen/shared/scope_stack.hpp"
 #include "codegen/javascript/emitter.hpp"
 #include "codegen/javascript/transpiler.hpp"
 #include "codegen/shared/forms.hpp"
@@ -70,10 +71,10 @@ class Generator {
   // scopes.cpp: the JavaScript names of program variables.
   // Declares a variable in the innermost scope and returns its JavaScript name; `may_rename` is
   // false for parameters and caught errors, which never need a fresh name.
-  std::string declare(std::string_view name, bool may_rename = true);
+  std::string declare(ast::Text name, bool may_rename = true);  // a name of the tree, which outlives its scope
   std::string variable(std::string_view name) const;
-  void open_scope() { scopes_.emplace_back(); }
-  void close_scope() { scopes_.pop_back(); }
+  void open_scope() { scopes_.open(); }
+  void close_scope() { scopes_.close(); }
 
   // expressions.cpp: appends the text of an expression.
   void expression(std::string& out, const ast::Node* node);
@@ -133,7 +134,7 @@ class Generator {
   std::set<std::string>& needs_;
   const ProgramNames& names_;
   // Program name to JavaScript name, innermost scope last; the first is the top level's.
-  std::vector<ast::NameTable<std::string>> scopes_{1};
+  shared::ScopeStack scopes_;
   long fresh_names_ = 0;
 };
 

@@ -14,20 +14,16 @@
 
 namespace tavro::codegen::javascript {
 
-std::string Generator::declare(std::string_view name, bool may_rename) {
-  bool hides = false;
-  for (const auto& scope : scopes_) hides = hides || scope.count(name) > 0;
-  std::string js =
-      may_rename && hides ? "__tavro_" + std::string(name) + "_" + std::to_string(fresh_names_++) : variable_text(name);
-  scopes_.back()[std::string(name)] = js;
+std::string Generator::declare(ast::Text name, bool may_rename) {
+  std::string js = may_rename && scopes_.declares(name)
+                       ? "__tavro_" + std::string(name) + "_" + std::to_string(fresh_names_++)
+                       : variable_text(name);
+  scopes_.declare(name, js);
   return js;
 }
 
 std::string Generator::variable(std::string_view name) const {
-  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-    const auto found = scope->find(name);
-    if (found != scope->end()) return found->second;
-  }
+  if (const std::string* js = scopes_.find(name)) return *js;
   return variable_text(name);
 }
 

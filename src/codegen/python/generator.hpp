@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codegen/shared/scope_stack.hpp"
 #include "codegen/python/emitter.hpp"
 #include "codegen/python/names.hpp"
 #include "codegen/shared/forms.hpp"
@@ -67,9 +68,7 @@ std::string method_text(std::string_view name, const State& state);
 class Generator {
  public:
   Generator(Emitter& out, const ClassTable* classes, State& state, const semantics::Facts* facts)
-      : out_(out), classes_(classes), state_(state), facts_(facts) {
-    scopes_.emplace_back();
-  }
+      : out_(out), classes_(classes), state_(state), facts_(facts) {}
 
   // A statement's form at the current level.
   void statement(const ast::Node* node);
@@ -114,24 +113,21 @@ class Generator {
   void global_line(const OuterNames& outside);
 
   // scopes.cpp: the Python name of each program variable (see there).
-  using Scope = ast::NameTable<std::string>;
-  std::string declare(std::string_view name);
+  std::string declare(ast::Text name);  // a name of the tree, which outlives its scope
   std::string variable_name(std::string_view name) const;
-  void open_scope() { scopes_.emplace_back(); }
-  void close_scope() { scopes_.pop_back(); }
+  void open_scope() { scopes_.open(); }
+  void close_scope() { scopes_.close(); }
   // Runs `emit` with a fresh stack of scopes holding only `params`: a function's own variables.
   // The names that the body takes from outside stand in an outermost scope, so a declaration in
   // the body that would hide one of them gets a fresh name.
   template <class Emit>
   void in_function(const std::vector<ast::Param>& params, const OuterNames& outside, Emit emit) {
-    std::vector<Scope> outer;
+    shared::ScopeStack outer;
     std::swap(outer, scopes_);
-    scopes_.emplace_back();
-    for (const std::string& name : outside.referenced)
-      scopes_.back().emplace(name, variable_text(name, state_));
-    scopes_.emplace_back();
+    for (const std::string& name : outside.referenced) scopes_.declare(name, variable_text(name, state_));
+    scopes_.open();
     // Parameters keep their names: the header writes them so.
-    for (const ast::Param& param : params) scopes_.back()[param.name.str()] = variable_text(param.name, state_);
+    for (const ast::Param& param : params) scopes_.declare(param.name, variable_text(param.name, state_));
     emit();
     std::swap(outer, scopes_);
   }
@@ -159,7 +155,7 @@ class Generator {
   State& state_;
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
   ContinueLines continue_lines_;
-  std::vector<Scope> scopes_;
+  shared::ScopeStack scopes_;
   // Inside a class body, where Python mangles names that begin with two underscores.
   bool in_class_ = false;
 };

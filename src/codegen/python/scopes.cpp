@@ -14,20 +14,16 @@
 
 namespace tavro::codegen::python {
 
-std::string Generator::declare(std::string_view name) {
-  bool hides = false;
-  for (const Scope& scope : scopes_) hides = hides || scope.contains(name);
-  std::string python = hides ? "__tavro_" + std::string(name) + "_" + std::to_string(state_.shadowing_names++)
-                             : variable_text(name, state_);
-  scopes_.back()[std::string(name)] = python;
+std::string Generator::declare(ast::Text name) {
+  std::string python = scopes_.declares(name)
+                           ? "__tavro_" + std::string(name) + "_" + std::to_string(state_.shadowing_names++)
+                           : variable_text(name, state_);
+  scopes_.declare(name, python);
   return python;
 }
 
 std::string Generator::variable_name(std::string_view name) const {
-  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-    const auto found = scope->find(name);
-    if (found != scope->end()) return found->second;
-  }
+  if (const std::string* python = scopes_.find(name)) return *python;
   return variable_text(name, state_);
 }
 
