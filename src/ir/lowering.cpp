@@ -1,11 +1,14 @@
+#include <unordered_set>
+
 #include "ir/ir.hpp"
 
 namespace tavro::ir {
 
 namespace {
 
-// The classes of the program and, for each, the nearest constructor of its chain. Each chain is
-// followed once: a class's answer is taken from its base's, in an order where bases come first.
+// The classes of the program and, for each, the nearest constructor of its chain. Each class is
+// walked over once: a walk stops at the first class whose answer is already known, and that
+// answer may be that no class of the chain has a constructor.
 void collect_classes(IRProgram& ir) {
   for (ast::Node* stmt : ir.statements) {
     if (const auto* cls = stmt->as<ast::ClassDecl>()) {
@@ -17,6 +20,7 @@ void collect_classes(IRProgram& ir) {
       ir.has_main = ir.has_main || func->name == "main";
     }
   }
+  std::unordered_set<const ClassInfo*> settled;  // classes whose answer is final
   for (auto& [name, info] : ir.classes) {
     if (info.constructor_owner || !info.decl) continue;
     // Walk up to the first class whose answer is known or that has a constructor; the analyzer
@@ -33,13 +37,15 @@ void collect_classes(IRProgram& ir) {
         found = current->decl->name.str();
         break;
       }
+      if (settled.count(current) > 0) break;  // no constructor up from here
       chain.push_back(current);
       if (!current->base) break;
       auto base = ir.classes.find(*current->base);
       current = base == ir.classes.end() ? nullptr : &base->second;
     }
-    if (found) {
-      for (ClassInfo* member : chain) member->constructor_owner = found;
+    for (ClassInfo* member : chain) {
+      member->constructor_owner = found;
+      settled.insert(member);
     }
     if (info.constructor_params) info.constructor_owner = name;
   }

@@ -147,6 +147,14 @@ std::vector<Hostile> hostile_inputs() {
            fields += "    let f" + std::to_string(i) + ": int = f" + std::to_string(i - 1) + " + 1;\n";
          return fields + "}\n";
        }(), Expect::kSuccess},
+      {"LongInheritanceChainWithoutConstructors", [] {
+         std::string classes = "class C0 {\n    let x0: int = 0;\n}\n";
+         for (int i = 1; i < 20000; ++i) {
+           const std::string n = std::to_string(i), base = std::to_string(i - 1);
+           classes += "class C" + n + " extends C" + base + " {\n    let x" + n + ": int = x" + base + " + x0;\n}\n";
+         }
+         return classes + "print(C19999().x19999);\n";
+       }(), Expect::kSuccess},
       {"ManySyntaxErrors", repeat("let = ;\n", 1000)},
       {"HugeInteger", "let x: int = " + repeat("9", 200000) + ";\nprint(x);", Expect::kSuccess},
       {"HugeIntegerLeadingZeros", "let x: int = " + repeat("0", 200000) + "7;", Expect::kSuccess},
