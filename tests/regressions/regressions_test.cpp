@@ -151,7 +151,8 @@ std::vector<Hostile> hostile_inputs() {
          std::string classes = "class C0 {\n    let x0: int = 0;\n}\n";
          for (int i = 1; i < 20000; ++i) {
            const std::string n = std::to_string(i), base = std::to_string(i - 1);
-           classes += "class C" + n + " extends C" + base + " {\n    let x" + n + ": int = x" + base + " + x0;\n}\n";
+           classes += "class C" + n + " extends C" + base + " {\n    let x" + n + ": int = x" + base +
+                      " + x0;\n}\n";
          }
          return classes + "print(C19999().x19999);\n";
        }(), Expect::kSuccess},
@@ -209,6 +210,21 @@ TEST_P(HostileInput, EndsWithADefinedOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Generated, HostileInput, ::testing::ValuesIn(hostile_inputs()),
                          [](const auto& info) { return info.param.name; });
+
+// A source map for one long line of thousands of statements: each statement's column is turned
+// into the map's position without walking the line from its start again.
+TEST(HostileSourceMap, LongLineOfStatements) {
+  TempDir dir;
+  std::string line;
+  for (int i = 0; i < 10000; ++i) line += "print(a + " + std::to_string(i) + "); ";
+  const fs::path file = dir.write("input.tavro", in_main("let a = 1;\n" + line));
+  tavro::testing::RunOptions options;
+  options.cwd = dir.path();
+  const ToolResult result =
+      run_tavro({"compile", file.string(), "--save", "--source-map", "--target", "js"}, options);
+  EXPECT_EQ(result.status, 0) << result.err.substr(0, 2000);
+  EXPECT_TRUE(fs::exists(dir.path() / "output" / "input.js.map"));
+}
 
 }  // namespace
 

@@ -13,9 +13,17 @@ int utf8_length(unsigned char lead) {
 
 TextPositions::TextPositions(std::string_view text) : text_(text) {
   line_starts_.push_back(0);
+  bool ascii = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') line_starts_.push_back(static_cast<std::uint32_t>(i + 1));
+    if (text[i] == '\n') {
+      line_starts_.push_back(static_cast<std::uint32_t>(i + 1));
+      ascii_lines_.push_back(ascii);
+      ascii = true;
+    } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      ascii = false;
+    }
   }
+  ascii_lines_.push_back(ascii);
 }
 
 std::size_t TextPositions::line_end(std::size_t line) const {
@@ -28,6 +36,8 @@ std::optional<std::size_t> TextPositions::offset_of(LspPosition position) const 
   if (line >= line_starts_.size()) return std::nullopt;
   std::size_t offset = line_starts_[line];
   const std::size_t end = line_end(line);
+  if (ascii_lines_[line])
+    return offset + std::min(static_cast<std::size_t>(position.character), end - offset);
   int units = 0;
   while (offset < end) {
     const int length = utf8_length(static_cast<unsigned char>(text_[offset]));
@@ -45,6 +55,8 @@ std::size_t TextPositions::offset_of_tool(int line, int column) const {
   if (index >= line_starts_.size()) return text_.size();
   std::size_t offset = line_starts_[index];
   const std::size_t end = line_end(index);
+  if (ascii_lines_[index])
+    return column > 1 ? offset + std::min(static_cast<std::size_t>(column - 1), end - offset) : offset;
   for (int i = 1; i < column && offset < end; ++i) {
     offset = std::min(
         end, offset + static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(text_[offset]))));
@@ -56,6 +68,8 @@ LspPosition TextPositions::position_of(std::size_t offset) const {
   offset = std::min(offset, text_.size());
   const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
   const auto line = static_cast<std::size_t>(after - line_starts_.begin() - 1);
+  if (ascii_lines_[line])
+    return LspPosition{static_cast<int>(line), static_cast<int>(offset - line_starts_[line])};
   int units = 0;
   for (std::size_t i = line_starts_[line]; i < offset;) {
     const int length = utf8_length(static_cast<unsigned char>(text_[i]));

@@ -41,6 +41,9 @@ class TextPositions {
 
   std::string_view text_;
   std::vector<std::uint32_t> line_starts_;
+  // Lines of ASCII characters only, where a column, a code unit and a byte are one: their positions
+  // are found without walking the line (a long line holding many positions stays linear).
+  std::vector<bool> ascii_lines_;
 };
 
 // The byte length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
