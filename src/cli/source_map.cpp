@@ -1,5 +1,7 @@
 #include "cli/source_map.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/lsp/text_positions.hpp"
@@ -29,6 +31,41 @@ std::size_t leading_blanks(std::string_view line) {
   return count;
 }
 
+// Turns tool positions of one file into protocol positions, walking on from the previous position
+// when the next one lies further along the same line: the statements of one long line are then
+// found in one walk over it, whatever its characters.
+class LineCursor {
+ public:
+  explicit LineCursor(const lsp::TextPositions& positions) : positions_(positions) {}
+
+  lsp::LspPosition at(int line, int column) {
+    if (line < 1 || static_cast<std::size_t>(line) > positions_.line_count()) {
+      return positions_.from_tool(line, column);
+    }
+    if (line != line_ || column < column_) {
+      line_ = line;
+      column_ = 1;
+      offset_ = positions_.offset_of_tool(line, 1);
+      units_ = 0;
+    }
+    const std::string_view text = positions_.text();
+    while (column_ < column && offset_ < text.size() && text[offset_] != '\n') {
+      const int length = lsp::utf8_length(static_cast<unsigned char>(text[offset_]));
+      units_ += length == 4 ? 2 : 1;
+      offset_ = std::min(text.size(), offset_ + static_cast<std::size_t>(length));
+      ++column_;
+    }
+    return lsp::LspPosition{line - 1, units_};
+  }
+
+ private:
+  const lsp::TextPositions& positions_;
+  int line_ = 0;  // none yet
+  int column_ = 1;
+  std::size_t offset_ = 0;
+  int units_ = 0;
+};
+
 }  // namespace
 
 std::string source_map_json(const LocatedProgram& program, const std::string& file,
@@ -36,6 +73,7 @@ std::string source_map_json(const LocatedProgram& program, const std::string& fi
   std::vector<lsp::TextPositions> positions;
   positions.reserve(program.files.size());
   for (const ProgramSource& source : program.files) positions.emplace_back(source.text);
+  std::vector<LineCursor> cursors(positions.begin(), positions.end());
 
   const auto& located = program.locations.lines();
   std::string mappings;
@@ -55,7 +93,7 @@ std::string source_map_json(const LocatedProgram& program, const std::string& fi
         located[next].source.file < positions.size()) {
       const codegen::SourcePosition& at = located[next].source;
       const lsp::LspPosition original =
-          positions[at.file].from_tool(static_cast<int>(at.line), static_cast<int>(at.column));
+          cursors[at.file].at(static_cast<int>(at.line), static_cast<int>(at.column));
       append_vlq(mappings, column);
       append_vlq(mappings, static_cast<long long>(at.file) - last_source);
       append_vlq(mappings, original.line - last_line);

@@ -211,19 +211,21 @@ TEST_P(HostileInput, EndsWithADefinedOutcome) {
 INSTANTIATE_TEST_SUITE_P(Generated, HostileInput, ::testing::ValuesIn(hostile_inputs()),
                          [](const auto& info) { return info.param.name; });
 
-// A source map for one long line of thousands of statements: each statement's column is turned
-// into the map's position without walking the line from its start again.
+// A source map for one long line of thousands of statements, of ASCII text and of other text:
+// each statement's column is turned into the map's position without walking the line from its
+// start again.
 TEST(HostileSourceMap, LongLineOfStatements) {
-  TempDir dir;
-  std::string line;
-  for (int i = 0; i < 10000; ++i) line += "print(a + " + std::to_string(i) + "); ";
-  const fs::path file = dir.write("input.tavro", in_main("let a = 1;\n" + line));
-  tavro::testing::RunOptions options;
-  options.cwd = dir.path();
-  const ToolResult result =
-      run_tavro({"compile", file.string(), "--save", "--source-map", "--target", "js"}, options);
-  EXPECT_EQ(result.status, 0) << result.err.substr(0, 2000);
-  EXPECT_TRUE(fs::exists(dir.path() / "output" / "input.js.map"));
+  for (const std::string statement : {"print(a + 1); ", "print(\"\xc3\xa9${a}\"); "}) {
+    SCOPED_TRACE(statement);
+    TempDir dir;
+    const fs::path file = dir.write("input.tavro", in_main("let a = 1;\n" + repeat(statement, 10000)));
+    tavro::testing::RunOptions options;
+    options.cwd = dir.path();
+    const ToolResult result =
+        run_tavro({"compile", file.string(), "--save", "--source-map", "--target", "js"}, options);
+    EXPECT_EQ(result.status, 0) << result.err.substr(0, 2000);
+    EXPECT_TRUE(fs::exists(dir.path() / "output" / "input.js.map"));
+  }
 }
 
 }  // namespace
