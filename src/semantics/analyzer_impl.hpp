@@ -1,5 +1,6 @@
-// The Analyzer: its tables (functions, classes, methods, bases, loop depth) and every checking
-// operation. Each group of rules lives in its own file, named after the feature it checks:
+// The Analyzer: its tables (functions, classes, the inheritance index of fields and methods, loop
+// depth) and every checking operation. Each group of rules lives in its own file, named after the
+// feature it checks:
 //
 //   analyzer.cpp            analyze_program: registration, base and cycle checks, statement pass
 //   scope.cpp               Scope: declare, resolve_scope, lookup, assign
