@@ -1,6 +1,7 @@
 #include "frontend/ast_builder.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <utility>
 
@@ -24,9 +25,28 @@ int deepest(const Values&... values) {
 // count, and so does a left operand with another operator.
 int spine_depth(const Value& left, const Value& right) { return std::max({0, left.depth - 1, right.depth}); }
 
+// The spellings of the operators, as the tree holds them, and whether a run of the operator is
+// read as a flat chain (see spine_depth).
+struct OperatorSpelling {
+  const char* text;
+  bool chains;
+};
+constexpr OperatorSpelling kOperators[] = {
+    {"??", false}, {"+", true},   {"-", true},   {"*", true},    {"/", true},  {"%", true},
+    {"==", false}, {"!=", false}, {">", false},  {">=", false},  {"<", false}, {"<=", false},
+    {"and", true}, {"or", true},  {"not", false},
+};
+static_assert(std::size(kOperators) == ASTBuilder::kOperatorCount);
+
 }  // namespace
 
 Value ASTBuilder::absent() const { return Value{}; }
+
+ast::Text ASTBuilder::operator_text(Operator op) {
+  ast::Text& stored = operator_texts_[static_cast<int>(op)];
+  if (stored.empty()) stored = text(kOperators[static_cast<int>(op)].text);
+  return stored;
+}
 
 
 Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
@@ -451,54 +471,53 @@ Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_val
   return node_result(expr, deepest(condition, then_value, else_value));
 }
 
-Value ASTBuilder::binary(Value left, const char* op, Value right) {
+Value ASTBuilder::binary(Value left, Operator op, Value right) {
+  const OperatorSpelling& spelling = kOperators[static_cast<int>(op)];
   auto* expr = make_at<ast::BinOp>(left.node);
   expr->left = left.node;
-  expr->op = text(op);
+  expr->op = operator_text(op);
   expr->right = right.node;
-  // A rule result keeps the operator that built it in `text` (unused for results otherwise).
+  // A rule result keeps the spelling of the operator that built it in `text` (unused for results
+  // otherwise); the spellings are the table's own, so the same operator has the same address.
   // Comparisons and "??" are not written as flat chains, so their chains count every level.
-  static constexpr const char* kChainOperators[] = {"+", "-", "*", "/", "%", "and", "or"};
-  bool chains = false;
-  for (const char* chain_op : kChainOperators) chains = chains || std::strcmp(chain_op, op) == 0;
-  const bool continues_chain = chains && left.text != nullptr && std::strcmp(left.text, op) == 0;
+  const bool continues_chain = spelling.chains && left.text == spelling.text;
   Value result = node_result(expr, continues_chain ? spine_depth(left, right) : deepest(left, right));
-  result.text = op;
+  result.text = spelling.text;
   return result;
 }
 
 // null_coalesce_op -> expr '??' expr
-Value ASTBuilder::null_coalesce_op(Value left, Value right) { return binary(left, "??", right); }
-Value ASTBuilder::add(Value left, Value right) { return binary(left, "+", right); }
-Value ASTBuilder::sub(Value left, Value right) { return binary(left, "-", right); }
-Value ASTBuilder::mul(Value left, Value right) { return binary(left, "*", right); }
-Value ASTBuilder::div(Value left, Value right) { return binary(left, "/", right); }
-Value ASTBuilder::mod(Value left, Value right) { return binary(left, "%", right); }
-Value ASTBuilder::eq(Value left, Value right) { return binary(left, "==", right); }
-Value ASTBuilder::ne(Value left, Value right) { return binary(left, "!=", right); }
-Value ASTBuilder::gt(Value left, Value right) { return binary(left, ">", right); }
-Value ASTBuilder::ge(Value left, Value right) { return binary(left, ">=", right); }
-Value ASTBuilder::lt(Value left, Value right) { return binary(left, "<", right); }
-Value ASTBuilder::le(Value left, Value right) { return binary(left, "<=", right); }
+Value ASTBuilder::null_coalesce_op(Value left, Value right) { return binary(left, Operator::NullCoalesce, right); }
+Value ASTBuilder::add(Value left, Value right) { return binary(left, Operator::Add, right); }
+Value ASTBuilder::sub(Value left, Value right) { return binary(left, Operator::Sub, right); }
+Value ASTBuilder::mul(Value left, Value right) { return binary(left, Operator::Mul, right); }
+Value ASTBuilder::div(Value left, Value right) { return binary(left, Operator::Div, right); }
+Value ASTBuilder::mod(Value left, Value right) { return binary(left, Operator::Mod, right); }
+Value ASTBuilder::eq(Value left, Value right) { return binary(left, Operator::Eq, right); }
+Value ASTBuilder::ne(Value left, Value right) { return binary(left, Operator::Ne, right); }
+Value ASTBuilder::gt(Value left, Value right) { return binary(left, Operator::Gt, right); }
+Value ASTBuilder::ge(Value left, Value right) { return binary(left, Operator::Ge, right); }
+Value ASTBuilder::lt(Value left, Value right) { return binary(left, Operator::Lt, right); }
+Value ASTBuilder::le(Value left, Value right) { return binary(left, Operator::Le, right); }
 // and_op -> expr (AND | '&&') expr
-Value ASTBuilder::and_op(Value left, Value right) { return binary(left, "and", right); }
+Value ASTBuilder::and_op(Value left, Value right) { return binary(left, Operator::And, right); }
 // or_op -> expr (OR | '||') expr
-Value ASTBuilder::or_op(Value left, Value right) { return binary(left, "or", right); }
+Value ASTBuilder::or_op(Value left, Value right) { return binary(left, Operator::Or, right); }
 
-Value ASTBuilder::unary(const char* op, Value operand) {
+Value ASTBuilder::unary(Operator op, Value operand) {
   // A negation is positioned at its operand, not at the operator.
   auto* expr = make_at<ast::UnaryOp>(operand.node);
-  expr->op = text(op);
+  expr->op = operator_text(op);
   expr->operand = operand.node;
   return node_result(expr, operand.depth);
 }
 
 // not_op -> '!' expr
-Value ASTBuilder::not_op(Value operand) { return unary("not", operand); }
+Value ASTBuilder::not_op(Value operand) { return unary(Operator::Not, operand); }
 // not_kw -> NOT expr
-Value ASTBuilder::not_kw(Value operand) { return unary("not", operand); }
+Value ASTBuilder::not_kw(Value operand) { return unary(Operator::Not, operand); }
 // neg -> '-' expr
-Value ASTBuilder::neg(Value operand) { return unary("-", operand); }
+Value ASTBuilder::neg(Value operand) { return unary(Operator::Sub, operand); }
 
 // call_expr -> callee '(' args? ')'
 Value ASTBuilder::call_expr(Value callee, Value args) {
@@ -655,7 +674,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     auto* join = make<ast::BinOp>(line, column);
     join->left = result.node;
-    join->op = text("+");
+    join->op = operator_text(Operator::Add);
     join->right = pieces[i].node;
     result = node_result(join, spine_depth(result, pieces[i]));
   }

@@ -158,6 +158,10 @@ class ASTBuilder {
   Value false_lit();
   Value null_lit();
 
+  // The operators of the tree's BinOp and UnaryOp nodes (`Sub` is also the negation).
+  enum class Operator { NullCoalesce, Add, Sub, Mul, Div, Mod, Eq, Ne, Gt, Ge, Lt, Le, And, Or, Not };
+  static constexpr std::size_t kOperatorCount = 15;
+
  private:
   struct SwitchParts {
     std::vector<ast::SwitchCase*> cases;
@@ -184,8 +188,10 @@ class ASTBuilder {
   ast::Text text(Value token) { return text(std::string_view(token.text, static_cast<std::size_t>(token.length))); }
 
   Value node_result(ast::Node* node, int child_depth);
-  Value binary(Value left, const char* op, Value right);
-  Value unary(const char* op, Value operand);
+  Value binary(Value left, Operator op, Value right);
+  Value unary(Operator op, Value operand);
+  // The interned spelling of an operator, looked up once per parse.
+  ast::Text operator_text(Operator op);
   Value declaration(Value name, Value type, Value value, bool is_const);
   Value compound_assign(Value target, Value op, Value value);
   Value incdec(Value target, Value op);
@@ -206,6 +212,7 @@ class ASTBuilder {
   ast::Arena& arena_;
   bool keep_tree_;
   TextInterner texts_;
+  ast::Text operator_texts_[kOperatorCount];
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   std::optional<TavroSyntaxErrors> interpolation_error_;
