@@ -40,8 +40,11 @@ class Lexer {
     line_start_ = after_newline;
     continuation_bytes_ = 0;
   }
-  // Skips white space and comments; false (with `error` set) on an unterminated comment.
+  // Skips white space and comments; false (with `error` set) on an unterminated comment. Inline:
+  // the lexer calls it before every token.
   bool skip_space();
+  // Skips the comment that begins at the scanning position (`//` or `/*`); false as skip_space.
+  bool skip_comment();
   int unreadable(const char* at, const char* reason);
   int unreadable_at(const char* at, int line, int column, const char* reason);
   int open_level(int kind, Value& value);
