@@ -53,7 +53,7 @@ Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
   Value result{};
   result.node = node;
   result.depth = child_depth + 1;
-  if (result.depth > kMaxNestingDepth) too_deep_ = true;
+  if (result.depth > kMaxNestingDepth) too_deep_ = failed_ = true;
   return result;
 }
 
@@ -477,12 +477,12 @@ Value ASTBuilder::binary(Value left, Operator op, Value right) {
   expr->left = left.node;
   expr->op = operator_text(op);
   expr->right = right.node;
-  // A rule result keeps the spelling of the operator that built it in `text` (unused for results
-  // otherwise); the spellings are the table's own, so the same operator has the same address.
-  // Comparisons and "??" are not written as flat chains, so their chains count every level.
-  const bool continues_chain = spelling.chains && left.text == spelling.text;
+  // A rule result keeps the operator that built it. Comparisons and "??" are not written as flat
+  // chains, so their chains count every level.
+  const auto marker = static_cast<unsigned char>(static_cast<int>(op) + 1);
+  const bool continues_chain = spelling.chains && left.binary_operator == marker;
   Value result = node_result(expr, continues_chain ? spine_depth(left, right) : deepest(left, right));
-  result.text = spelling.text;
+  result.binary_operator = marker;
   return result;
 }
 
@@ -637,6 +637,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   };
   auto fail = [&](std::string message) {
     interpolation_error_.emplace(std::vector<TavroSyntaxIssue>{{line, column, std::move(message)}});
+    failed_ = true;
     return Value{};
   };
   if (matches.empty()) return raw_piece(0, value.size());
@@ -654,6 +655,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
     } catch (const TavroSyntaxErrors& inner) {
       // An error inside the embedded expression's own strings passes through unchanged.
       interpolation_error_.emplace(inner);
+      failed_ = true;
       return Value{};
     }
     if (parsed.error) {

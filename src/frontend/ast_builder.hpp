@@ -32,7 +32,10 @@ class StableStore {
     if (!items_) items_ = std::make_unique<std::deque<T>>();
     return items_->emplace_back(std::forward<Args>(args)...);
   }
-  void clear() { items_.reset(); }
+  // Destroys the elements; the store keeps its first block of room for the next ones.
+  void clear() {
+    if (items_) items_->clear();
+  }
 
  private:
   std::unique_ptr<std::deque<T>> items_;
@@ -49,7 +52,7 @@ class ASTBuilder {
         scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
 
   // Whether a node exceeded the nesting bound or an interpolation failed.
-  bool failed() const { return too_deep_ || interpolation_error_.has_value(); }
+  bool failed() const { return failed_; }
   bool too_deep() const { return too_deep_; }
   const std::optional<TavroSyntaxErrors>& interpolation_error() const { return interpolation_error_; }
 
@@ -215,6 +218,7 @@ class ASTBuilder {
   ast::Text operator_texts_[kOperatorCount];
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
+  bool failed_ = false;  // too deep, or an interpolation failed
   std::optional<TavroSyntaxErrors> interpolation_error_;
 
   // The items of the lists being collected (statements, class members, arguments, dictionary

@@ -29,10 +29,11 @@ struct ParseContext {
 
   // Called by the grammar after each builder call: a failure of the builder stops the parse.
   bool failed() {
-    if (!builder.failed()) return false;
-    if (builder.too_deep() && !error) error = lexer.too_deep_here();
+    if (!builder.failed()) [[likely]] return false;
+    record_builder_failure();
     return true;
   }
+  void record_builder_failure();
   // The rule consuming `token` closes the nesting level that the lexer opened for it.
   void close_level(const Value& token) {
     if (token.opens_level) lexer.close_level();

@@ -13,25 +13,32 @@ namespace tavro::frontend::detail {
 
 struct ParseContext;
 
+// Every shift and every reduction copies values, and every builder call takes and returns them,
+// so a token's fields and a rule result's fields share their room: 24 bytes in all.
 struct Value {
-  // Tokens: the text exactly as written (a view into the parsed text) and its position.
-  const char* text;
-  int length;
-  int line;
-  int column;
+  union {
+    const char* text;  // tokens: the text exactly as written (a view into the parsed text)
+    ast::Node* node;   // rule results: a built node
+    void* aux;         // rule results: a list or pair owned by the builder
+  };
+  union {
+    int length;  // tokens: the length of the text
+    int depth;   // rule results: levels of built nodes in this result (0 for absent parts)
+  };
+  union {
+    int line;        // tokens: the position of the first character
+    int list_start;  // lists still being collected: one plus the index where their items begin on
+                     // the builder's stack of items (0 for every other result)
+  };
+  int column;  // tokens
   // Tokens: whether the lexer counted this token as opening a nesting level (prefix operators, `?`
   // and the `<` of a list or dict type), so that the rule that consumes it closes that level again.
   bool opens_level;
-  // Rule results: a built node, or a list or pair owned by the builder.
-  ast::Node* node;
-  void* aux;
-  // Levels of built nodes in this result (0 for tokens and absent parts).
-  int depth;
-  // Lists still being collected: one plus the index where their items begin on the builder's
-  // stack of items (0 for every other value).
-  int list_start;
+  // Rule results: one plus the binary operator that built this node (0 for every other result).
+  unsigned char binary_operator;
 };
 
+static_assert(sizeof(Value) == 24);
 static_assert(std::is_trivially_copyable_v<Value>);
 
 }  // namespace tavro::frontend::detail

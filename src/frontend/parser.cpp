@@ -29,6 +29,10 @@ namespace tavro::frontend {
 
 namespace detail {
 
+void ParseContext::record_builder_failure() {
+  if (builder.too_deep() && !error) error = lexer.too_deep_here();
+}
+
 void ParseContext::unexpected_token(bool at_end, std::vector<std::string> expected) {
   ParserError failure;
   failure.kind = at_end ? ParserError::Kind::UnexpectedEnd : ParserError::Kind::UnexpectedToken;
