@@ -11,9 +11,11 @@
 // an instance is made), and a top-level variable that shares a function's or class's name gets a
 // name of its own in the generated text.
 // Every other program keeps its statements exactly in source order.
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frontend/ast/walk.hpp"
 #include "ir/ir.hpp"
 
 namespace tavro::ir {
@@ -26,29 +28,68 @@ const ast::Text* declared_name(const ast::Node* node) {
   return nullptr;
 }
 
+// Where the top-level functions and classes are declared, looked up by name for every name the
+// program writes. The parser keeps one copy of each distinct text, so most names are found again
+// by the address of their text in a small cache, without hashing them; a miss (the first
+// occurrence, or a text that another file or a copy of the tree holds) searches the table.
+class DeclaredAt {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  explicit DeclaredAt(const std::vector<ast::Node*>& statements) {
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+      if (const ast::Text* name = declared_name(statements[i])) table_.emplace(*name, i);
+    }
+  }
+  bool empty() const { return table_.empty(); }
+
+  // The position of the declaration of `name`, or kNone.
+  std::size_t find(std::string_view name) {
+    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+    Cached& cached = cache_[(address * 0x9E3779B97F4A7C15u) >> (64 - kCacheBits)];
+    if (cached.data == name.data() && cached.size == name.size()) return cached.position;
+    const auto found = table_.find(name);
+    cached = Cached{name.data(), name.size(), found == table_.end() ? kNone : found->second};
+    return cached.position;
+  }
+
+ private:
+  static constexpr int kCacheBits = 10;
+  struct Cached {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = kNone;
+  };
+  std::unordered_map<std::string_view, std::size_t> table_;
+  std::vector<Cached> cache_ = std::vector<Cached>(std::size_t{1} << kCacheBits);
+};
+
 // True when some top-level function or class is named (called, created, derived from, or merely
 // written) in a statement that comes before its declaration.
 bool has_forward_reference(const std::vector<ast::Node*>& statements) {
-  std::unordered_map<std::string_view, std::size_t> declared_at;
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (const ast::Text* name = declared_name(statements[i])) declared_at.emplace(*name, i);
-  }
+  DeclaredAt declared_at(statements);
   if (declared_at.empty()) return false;
   const auto refers_forward = [&](std::string_view name, std::size_t position) {
-    const auto found = declared_at.find(name);
-    return found != declared_at.end() && found->second > position;
+    const std::size_t found = declared_at.find(name);
+    return found != DeclaredAt::kNone && found > position;
   };
+  // The order of the visits within a statement does not matter, so the walk is a plain stack.
   std::vector<ast::Node*> stack;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    bool forward = false;
-    ast::walk(statements[i], stack, [&](ast::Node* node) {
-      if (const auto* var = node->as<ast::Var>()) {
-        forward = forward || refers_forward(var->name, i);
-      } else if (const auto* cls = node->as<ast::ClassDecl>(); cls && cls->base_class) {
-        forward = forward || refers_forward(*cls->base_class, i);
+    stack.push_back(statements[i]);
+    while (!stack.empty()) {
+      ast::Node* node = stack.back();
+      stack.pop_back();
+      if (node == nullptr) continue;
+      if (node->kind == ast::NodeKind::Var) {
+        if (refers_forward(static_cast<const ast::Var*>(node)->name, i)) return true;
+        continue;  // a name holds no nodes
       }
-    });
-    if (forward) return true;
+      if (const auto* cls = node->as<ast::ClassDecl>(); cls && cls->base_class) {
+        if (refers_forward(*cls->base_class, i)) return true;
+      }
+      ast::for_each_child(node, [&](ast::Node* child) { stack.push_back(child); });
+    }
   }
   return false;
 }
