@@ -15,28 +15,19 @@ using namespace tavro::ast;
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-std::string join(const Texts& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += texts[i];
-  }
-  return out;
-}
-
 bool is_type(const semantics::TypeInfo* type, const char* name) {
   return type != nullptr && type->name == name;
 }
 
 }  // namespace
 
-std::vector<std::string> Generator::argument_texts(const std::vector<Node*>& args) {
-  Texts texts;
-  texts.reserve(args.size());
-  for (const Node* arg : args) texts.push_back(expression(arg));
-  return texts;
+void Generator::arguments(std::string& out, const std::vector<Node*>& args) {
+  out += '(';
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) out += ", ";
+    expression(out, args[i]);
+  }
+  out += ')';
 }
 
 bool Generator::names_callable(const Node* node) const {
@@ -66,43 +57,67 @@ void Generator::call(std::string& out, const FuncCall& node) {
     return;
   }
   if (const Var* callee = node.func ? node.func->as<Var>() : nullptr) {
-    const Texts args = argument_texts(node.args);
     if (is_construction(node)) {
-      out += "new " + js_name(callee->name) + "(" + join(args) + ")";
+      out += "new ";
+      append_name(out, callee->name);
+      arguments(out, node.args);
       return;
     }
     // A call by name calls a function (a variable is never callable), whatever variable of that
     // name may be in reach.
-    out += (callee->_implicit_this ? "this." : "") + function_name(callee->name) + "(" + join(args) + ")";
+    if (callee->_implicit_this) out += "this.";
+    append_name(out, callee->name);
+    arguments(out, node.args);
     return;
   }
   if (const MemberAccess* access = node.func ? node.func->as<MemberAccess>() : nullptr) {
-    const std::string obj = expression(access->obj);
-    const Texts args = argument_texts(node.args);
-    out += obj + "." + (names_method(&node) ? method_text(access->member) : js_name(access->member)) + "(" +
-           join(args) + ")";
+    expression(out, access->obj);
+    out += '.';
+    if (names_method(&node)) {
+      append_method_text(out, access->member);
+    } else {
+      append_name(out, access->member);
+    }
+    arguments(out, node.args);
     return;
   }
   expression(out, node.func);
-  out += "(" + join(argument_texts(node.args)) + ")";
+  arguments(out, node.args);
 }
 
 void Generator::builtin_call(std::string& out, const FuncCall& node, const semantics::Builtin& row) {
-  std::vector<shared::FormPiece> pieces;
-  std::size_t first_argument = 0;
-  if (!row.is_function()) {
-    const auto& member = *node.func->as<MemberAccess>();
-    pieces.push_back({member.obj, expression(member.obj)});
-    first_argument = 1;
+  // The pieces' nodes: the receiver of a method, then the arguments, then (for `get`) a text
+  // without a node.
+  const std::size_t first_argument = row.is_function() ? 0 : 1;
+  std::size_t count = first_argument + node.args.size();
+  constexpr std::size_t kInline = 8;
+  const Node* inline_nodes[kInline];
+  std::vector<const Node*> more_nodes;
+  const Node** nodes = inline_nodes;
+  if (count + 1 > kInline) {
+    more_nodes.resize(count + 1);
+    nodes = more_nodes.data();
   }
-  for (const Node* arg : node.args) pieces.push_back({arg, expression(arg)});
+  if (first_argument == 1) nodes[0] = node.func->as<MemberAccess>()->obj;
+  for (std::size_t i = 0; i < node.args.size(); ++i) nodes[first_argument + i] = node.args[i];
+  std::string_view extra;  // the text of a last piece without a node
+  const auto texts = [&] {
+    std::vector<shared::FormPiece> pieces;
+    pieces.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      pieces.push_back({nodes[i], nodes[i] != nullptr ? expression(nodes[i]) : std::string(extra)});
+    }
+    return pieces;
+  };
   if (std::string_view failed = semantics::failed_argument_check(row.javascript_check, node.args.size());
       !failed.empty()) {
+    texts();  // a piece without a JavaScript form is reported first
     throw TranspileError(std::string(failed));
   }
   std::string_view form = row.javascript;
   const semantics::TypeInfo* argument_type =
       facts_ != nullptr && !node.args.empty() ? facts_->type_of(node.args[0]) : nullptr;
+  bool normalised = false;
   if (form == "@len") {
     // Strings and lists have a length of their own; a dictionary (a plain object) counts its own
     // keys, and a value whose type is not known may be either.
@@ -115,34 +130,49 @@ void Generator::builtin_call(std::string& out, const FuncCall& node, const seman
   } else if (form == "@int" || form == "@round" || form == "@ceil" || form == "@to_int") {
     // Whole numbers: JavaScript keeps the sign of a zero that Python's int has not (int(-0.5),
     // round(-0.4), ceil(-0.5) are 0 in Python and -0 here), so "+ 0" makes it a plain zero.
-    static constexpr std::string_view kForms[][2] = {{"@int", "Math.trunc(Number({*}))"},
-                                                     {"@round", "Math.round({*})"},
-                                                     {"@ceil", "Math.ceil({*})"},
-                                                     {"@to_int", "Math.trunc(Number({0}))"}};
+    static constexpr std::string_view kForms[][2] = {{"@int", "(Math.trunc(Number({*})) + 0)"},
+                                                     {"@round", "(Math.round({*}) + 0)"},
+                                                     {"@ceil", "(Math.ceil({*}) + 0)"},
+                                                     {"@to_int", "(Math.trunc(Number({0})) + 0)"}};
     for (const auto& [name, text] : kForms) {
       if (form == name) form = text;
     }
-    if (facts_ != nullptr && !facts_->empty()) {
-      std::string normalised = "(" + std::string(form) + " + 0)";
-      std::string written;
-      write_form(written, normalised, std::move(pieces), first_argument);
-      out += written;
-      return;
-    }
+    normalised = facts_ != nullptr && !facts_->empty();
+    // Without the analyzer's types the form is written as it stands, without "+ 0".
+    if (!normalised) form = form.substr(1, form.size() - 6);
   }
-  if (!row.needs.empty()) needs_.emplace(row.needs);
-  if (row.receivers == semantics::DICT_RECEIVER && !node.args.empty()) {
-    // Keys that may name a member of every object (dict_keys.cpp): `get` looks such a key up
-    // among the dictionary's own keys, as with a default, the default being undefined; `put`
-    // under such a key needs "__proto__" to be an ordinary property name.
-    if (row.name == "get" && node.args.size() == 1 && key_may_name_object_member(node.args[0])) {
-      pieces.push_back({nullptr, "undefined"});
-    } else if (row.name == "put") {
-      note_key_write(node.args[0]);
+  if (!normalised) {
+    if (!row.needs.empty()) needs_.emplace(row.needs);
+    if (row.receivers == semantics::DICT_RECEIVER && !node.args.empty()) {
+      // Keys that may name a member of every object (dict_keys.cpp): `get` looks such a key up
+      // among the dictionary's own keys, as with a default, the default being undefined; `put`
+      // under such a key needs "__proto__" to be an ordinary property name.
+      if (row.name == "get" && node.args.size() == 1 && key_may_name_object_member(node.args[0])) {
+        nodes[count++] = nullptr;
+        extra = "undefined";
+      } else if (row.name == "put") {
+        note_key_write(node.args[0]);
+      }
     }
+    form = shared::form_alternative(form, count);
   }
-  form = shared::form_alternative(form, pieces.size());
-  write_form(out, form, std::move(pieces), first_argument);
+  if (shared::form_is_plain(form, nodes, count, first_argument)) {
+    // Each piece is written where the form reads it, straight into the text: pieces with effects
+    // are read once and in order, and the others give the same text each time.
+    shared::scan_form(
+        form, count, first_argument,
+        [&](std::size_t i) {
+          if (i >= count) return;
+          if (nodes[i] != nullptr) {
+            expression(out, nodes[i]);
+          } else {
+            out += extra;
+          }
+        },
+        [&](std::string_view text) { out += text; });
+    return;
+  }
+  write_form(out, form, texts(), first_argument);
 }
 
 void Generator::write_form(std::string& out, std::string_view form, std::vector<shared::FormPiece> pieces,

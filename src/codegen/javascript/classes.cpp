@@ -85,15 +85,26 @@ void Generator::constructor(Emitter& out, const ClassDecl& node, int level) {
   auto field_lines = [&] {
     for (const FieldDecl* field : node.fields) {
       const Locating here(out, field);
-      out.line(level + 1, "this." + js_name(field->name) + " = " +
-                              (field->value ? expression(field->value) : std::string("null")) + ";");
+      std::string& line = out.start_line(level + 1);
+      line += "this.";
+      append_name(line, field->name);
+      line += " = ";
+      if (field->value) {
+        expression(line, field->value);
+      } else {
+        line += "null";
+      }
+      line += ';';
     }
   };
 
   if (node.constructor) {
-    out.line(level, "constructor(" + parameter_list(node.constructor->params) + ") {");
+    std::string& line = out.start_line(level);
+    line += "constructor(";
+    append_parameter_list(line, node.constructor->params);
+    line += ") {";
     ScopeGuard scope(*this);
-    for (const Param& param : node.constructor->params) declare(param.name, false);
+    for (const Param& param : node.constructor->params) scopes_.declare(param.name);
     if (node.base_class) out.line(level + 1, "super();");
     field_lines();
     if (info && info->reached_without_arguments) out.line(level + 1, "if (arguments.length === 0) return;");
@@ -113,9 +124,16 @@ void Generator::constructor(Emitter& out, const ClassDecl& node, int level) {
 }
 
 void Generator::class_decl(Emitter& out, const ClassDecl& node, int level) {
-  const std::string name = js_name(node.name);
-  out.line(level, node.base_class ? "class " + name + " extends " + js_name(*node.base_class) + " {"
-                                  : "class " + name + " {");
+  {
+    std::string& line = out.start_line(level);
+    line += "class ";
+    append_name(line, node.name);
+    if (node.base_class) {
+      line += " extends ";
+      append_name(line, *node.base_class);
+    }
+    line += " {";
+  }
   bool first_member = true;
   auto separate = [&] {
     if (!first_member) out.blank_line();

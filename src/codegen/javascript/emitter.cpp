@@ -2,7 +2,7 @@
 
 namespace tavro::codegen::javascript {
 
-void Emitter::line(int level, std::string_view text) {
+std::string& Emitter::start_line(int level) {
   if (locations_ != nullptr) {
     if (here_ != nullptr) locations_->record(lines_, *here_);
     ++lines_;
@@ -10,8 +10,10 @@ void Emitter::line(int level, std::string_view text) {
   if (has_lines_) text_ += '\n';
   has_lines_ = true;
   text_.append(static_cast<std::size_t>(level) * 4, ' ');
-  text_ += text;
+  return text_;
 }
+
+void Emitter::line(int level, std::string_view text) { start_line(level) += text; }
 
 void Emitter::rollback(const Mark& mark) {
   text_.resize(mark.size);

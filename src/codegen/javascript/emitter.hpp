@@ -26,6 +26,10 @@ class Emitter {
 
   // Appends one line at `level` (four spaces per level); lines are joined by single line feeds.
   void line(int level, std::string_view text);
+  // A line written piece by piece straight into the output: start_line() writes the line feed
+  // before it and its indentation, and returns the text to append the line's pieces to; nothing
+  // else may write a line until they are all written.
+  std::string& start_line(int level);
   // Appends a line that holds nothing at all, not even indentation.
   void blank_line() { line(0, ""); }
 
@@ -35,6 +39,12 @@ class Emitter {
   void rollback(const Mark& mark);
   // True when everything written since `mark` is white space.
   bool blank_since(const Mark& mark) const;
+
+  // Replaces `length` bytes of the text written so far, from `position` on, by `text` (which
+  // holds no line feed).
+  void replace(std::size_t position, std::size_t length, std::string_view text) {
+    text_.replace(position, length, text);
+  }
 
   bool has_lines() const { return has_lines_; }
   std::string take() { return std::move(text_); }

@@ -20,12 +20,18 @@ bool Generator::is_nonzero_literal(const Node* node) {
 }
 
 void Generator::binary_chain(std::string& out, const BinOp& top) {
-  const std::vector<const BinOp*> spine = shared::left_spine(top);
-  const auto operator_text = [](const BinOp& op) -> std::string {
+  shared::LeftSpine spine(top, spine_room_);
+  const auto append_operator = [&](const BinOp& op) {
     // "==" and "!=" stay JavaScript's loose comparisons, and "??" is JavaScript's own.
-    if (op.op == "and") return " && ";
-    if (op.op == "or") return " || ";
-    return " " + op.op + " ";
+    if (op.op == "and") {
+      out += " && ";
+    } else if (op.op == "or") {
+      out += " || ";
+    } else {
+      out += ' ';
+      out += op.op;
+      out += ' ';
+    }
   };
   // A product or remainder of whole numbers can be a negative zero in JavaScript (0 * -3,
   // -4 % 2), never in Python; adding 0 makes it a plain zero. A factor that is a literal other
@@ -54,7 +60,7 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
     out += zero ? "((" : "(";
     below(run);
     for (std::size_t n = run; n-- > 0;) {
-      out += operator_text(*spine[n]);
+      append_operator(*spine[n]);
       expression(out, spine[n]->right);
     }
     out += zero ? ") + 0)" : ")";
@@ -65,7 +71,7 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
   for (std::size_t i = 0; i < long_run; ++i) out += plain_zero(*spine[i]) ? "((" : "(";
   below(long_run);
   for (std::size_t n = long_run; n-- > 0;) {
-    out += operator_text(*spine[n]);
+    append_operator(*spine[n]);
     expression(out, spine[n]->right);
     out += plain_zero(*spine[n]) ? ") + 0)" : ")";
   }
@@ -81,11 +87,12 @@ void Generator::expression(std::string& out, const Node* node) {
       const auto& var = *node->as<Var>();
       // A marked name is a field of the current object, not a variable.
       if (var._implicit_this) {
-        out += "this." + js_name(var.name);
+        out += "this.";
+        append_name(out, var.name);
       } else if (names_callable(node)) {
-        out += js_name(var.name);
+        append_name(out, var.name);
       } else {
-        out += variable(var.name);
+        append_variable(out, var.name);
       }
       return;
     }
@@ -96,7 +103,11 @@ void Generator::expression(std::string& out, const Node* node) {
       const auto& access = *node->as<MemberAccess>();
       expression(out, access.obj);
       out += '.';
-      out += names_method(node) ? method_text(access.member) : js_name(access.member);
+      if (names_method(node)) {
+        append_method_text(out, access.member);
+      } else {
+        append_name(out, access.member);
+      }
       return;
     }
     case NodeKind::IndexAccess: {
@@ -120,7 +131,12 @@ void Generator::expression(std::string& out, const Node* node) {
         out += ')';
         return;
       }
-      out += op.op == "not" ? "(!" : "(" + op.op;
+      if (op.op == "not") {
+        out += "(!";
+      } else {
+        out += '(';
+        out += op.op;
+      }
       expression(out, op.operand);
       out += ')';
       return;

@@ -3,6 +3,7 @@
 // names.cpp and program.cpp.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,10 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "codegen/shared/scope_stack.hpp"
 #include "codegen/javascript/emitter.hpp"
 #include "codegen/javascript/transpiler.hpp"
 #include "codegen/shared/forms.hpp"
+#include "codegen/shared/names.hpp"
+#include "codegen/shared/scope_stack.hpp"
+#include "codegen/shared/text_cache.hpp"
 #include "frontend/ast/ast.hpp"
 #include "semantics/facts.hpp"
 
@@ -28,11 +31,15 @@ ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
 // The JavaScript name of a program name (see names.cpp).
 std::string js_name(std::string_view name);
+void append_js_name(std::string& out, std::string_view name);
+shared::Renaming js_renaming(std::string_view name);
+void append_js_name(std::string& out, std::string_view name, shared::Renaming renaming);
 
 // literals.cpp
 void append_literal(std::string& out, const ast::LiteralValue& value);
 // A double-quoted JavaScript string literal that denotes exactly the UTF-8 text `text`.
 std::string js_string_literal(std::string_view text);
+void append_string_literal(std::string& out, std::string_view text);
 
 // program.cpp: the fixed texts of the helpers, as lines.
 const std::vector<std::string_view>& input_helper_lines();
@@ -44,8 +51,9 @@ const std::vector<std::string_view>& own_keys_helper_lines();
 
 class Generator {
  public:
-  Generator(const std::set<std::string, std::less<>>& known_classes, const ClassTable& classes, long& switch_counter,
-            const semantics::Facts* facts, std::set<std::string>& needs, const ProgramNames& names)
+  Generator(const std::set<std::string, std::less<>>& known_classes, const ClassTable& classes,
+            long& switch_counter, const semantics::Facts* facts, std::set<std::string>& needs,
+            const ProgramNames& names)
       : known_classes_(known_classes),
         classes_(classes),
         switch_counter_(switch_counter),
@@ -54,13 +62,29 @@ class Generator {
         names_(names) {}
 
   // Parameter names joined by ", ".
-  std::string parameter_list(const std::vector<ast::Param>& params) const;
+  void append_parameter_list(std::string& out, const std::vector<ast::Param>& params) const;
   // The JavaScript name of a variable or parameter that hides nothing, and of a method.
-  std::string variable_text(std::string_view name) const {
-    return names_.callables.count(name) ? std::string("__tavro_var_").append(name) : js_name(name);
+  void append_variable_text(std::string& out, std::string_view name) const {
+    const NameForm form = name_form(name);
+    if (form.callable) {
+      out += "__tavro_var_";
+      out += name;
+    } else {
+      append_js_name(out, name, form.renaming);
+    }
   }
-  std::string method_text(std::string_view name) const {
-    return names_.field_names.count(name) ? std::string("__tavro_method_").append(name) : js_name(name);
+  void append_method_text(std::string& out, std::string_view name) const {
+    const NameForm form = name_form(name);
+    if (form.field) {
+      out += "__tavro_method_";
+      out += name;
+    } else {
+      append_js_name(out, name, form.renaming);
+    }
+  }
+  // js_name(name), appended to `out`.
+  void append_name(std::string& out, std::string_view name) const {
+    append_js_name(out, name, name_form(name).renaming);
   }
 
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
@@ -69,10 +93,15 @@ class Generator {
   void block(Emitter& out, const std::vector<ast::Node*>& statements, int level, const std::string* update);
 
   // scopes.cpp: the JavaScript names of program variables.
-  // Declares a variable in the innermost scope and returns its JavaScript name; `may_rename` is
-  // false for parameters and caught errors, which never need a fresh name.
-  std::string declare(ast::Text name, bool may_rename = true);  // a name of the tree, which outlives its scope
-  std::string variable(std::string_view name) const;
+  // A declaration is written before it takes effect (the initial value of a `let` still reads an
+  // outer variable of its name): fresh_number() tells how the name is written, append_declared()
+  // writes it, and scopes_.declare() makes it take effect; declare() does all three, in the
+  // innermost scope. `may_rename` is false for parameters and caught errors, which never need a
+  // fresh name. Names are the tree's own, which outlive their scopes.
+  std::uint32_t fresh_number(ast::Text name, bool may_rename = true);
+  void append_declared(std::string& out, ast::Text name, std::uint32_t number) const;
+  void declare(ast::Text name, std::string& out, bool may_rename = true);
+  void append_variable(std::string& out, std::string_view name) const;
   void open_scope() { scopes_.open(); }
   void close_scope() { scopes_.close(); }
 
@@ -88,8 +117,13 @@ class Generator {
   // A block in a scope of its own.
   void scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
                     const std::string* update);
-  void function_like(Emitter& out, std::string_view head, const std::vector<ast::Param>& params,
+  // `head` is the function's line, written up to its name.
+  void function_like(Emitter& out, std::string& head, const std::vector<ast::Param>& params,
                      const std::vector<ast::Node*>& body, int level);
+  // Notes an assignment to `target` for the loops of loop_variables_.
+  void note_variable_write(const ast::Node* target);
+  // An expression written as a statement, closed with ";".
+  void expression_line(Emitter& out, const ast::Node* node, int level);
   void class_decl(Emitter& out, const ast::ClassDecl& node, int level);
   void if_stmt(Emitter& out, const ast::IfStmt& node, int level, const std::string* update);
   void try_stmt(Emitter& out, const ast::TryCatchStmt& node, int level, const std::string* update);
@@ -107,9 +141,8 @@ class Generator {
   void write_form(std::string& out, std::string_view form, std::vector<shared::FormPiece> pieces,
                   std::size_t first_argument);
   bool is_construction(const ast::FuncCall& node) const;
-  std::vector<std::string> argument_texts(const std::vector<ast::Node*>& args);
-  // The JavaScript names of a program function and of a called program method.
-  std::string function_name(std::string_view name) const { return js_name(name); }
+  // "({argument}, {argument})".
+  void arguments(std::string& out, const std::vector<ast::Node*>& args);
   bool names_callable(const ast::Node* node) const;
   // expressions.cpp: whether the analyzer typed a node int; whether a node is an integer literal
   // other than 0.
@@ -136,6 +169,24 @@ class Generator {
   // Program name to JavaScript name, innermost scope last; the first is the top level's.
   shared::ScopeStack scopes_;
   long fresh_names_ = 0;
+  std::vector<const ast::BinOp*> spine_room_;  // shared::LeftSpine
+  // How each name read so far is written, worked out once per text (the program's names are
+  // complete before a generation writes anything).
+  struct NameForm {
+    shared::Renaming renaming;  // as a plain name (js_name)
+    bool callable;              // in names_.callables
+    bool field;                 // in names_.field_names
+  };
+  NameForm name_form(std::string_view name) const;
+  mutable shared::TextCache<NameForm> forms_;
+  // The variables of the for-in loops whose bodies are being written, innermost last, and whether
+  // an assignment to a variable of that name has been written in the body (the loop variable
+  // then cannot be a `const`).
+  struct LoopVariable {
+    std::string_view name;
+    bool assigned;
+  };
+  std::vector<LoopVariable> loop_variables_;
 };
 
 // Opens a scope for as long as it lives.

@@ -1,5 +1,6 @@
 // Literals: null, booleans, numbers (the same digits as the Python generator writes) and
 // double-quoted string literals that denote exactly the literal's text.
+#include <algorithm>
 #include <variant>
 
 #include "codegen/javascript/generator.hpp"
@@ -17,8 +18,16 @@ void append_hex(std::string& out, char32_t value, int digits) {
 
 }  // namespace
 
-std::string js_string_literal(std::string_view text) {
-  std::string out = "\"";
+void append_string_literal(std::string& out, std::string_view text) {
+  out += '"';
+  // Printable ASCII other than the quote and the backslash stands for itself, so a text of
+  // nothing else is written as it is, without decoding it.
+  const auto plain = [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; };
+  if (std::all_of(text.begin(), text.end(), plain)) {
+    out += text;
+    out += '"';
+    return;
+  }
   for (char32_t c : shared::decode_utf8(text)) {
     if (c == '\\') {
       out += "\\\\";
@@ -51,6 +60,11 @@ std::string js_string_literal(std::string_view text) {
     }
   }
   out += '"';
+}
+
+std::string js_string_literal(std::string_view text) {
+  std::string out;
+  append_string_literal(out, text);
   return out;
 }
 
@@ -60,11 +74,11 @@ void append_literal(std::string& out, const ast::LiteralValue& value) {
   } else if (const bool* flag = std::get_if<bool>(&value)) {
     out += *flag ? "true" : "false";
   } else if (const auto* integer = std::get_if<ast::BigInteger>(&value)) {
-    out += shared::integer_literal_text(*integer);
+    shared::append_integer_literal(out, *integer);
   } else if (const double* number = std::get_if<double>(&value)) {
-    out += shared::float_literal_text(*number);
+    shared::append_float_literal(out, *number);
   } else {
-    out += js_string_literal(std::get<ast::Text>(value));
+    append_string_literal(out, std::get<ast::Text>(value));
   }
 }
 

@@ -42,4 +42,22 @@ const shared::ReservedNames& javascript_reserved_names() {
 
 std::string js_name(std::string_view name) { return javascript_reserved_names().rename(name); }
 
+void append_js_name(std::string& out, std::string_view name) {
+  javascript_reserved_names().append(out, name);
+}
+
+shared::Renaming js_renaming(std::string_view name) { return javascript_reserved_names().renaming(name); }
+
+void append_js_name(std::string& out, std::string_view name, shared::Renaming renaming) {
+  javascript_reserved_names().append(out, name, renaming);
+}
+
+Generator::NameForm Generator::name_form(std::string_view name) const {
+  if (const NameForm* form = forms_.find(name)) return *form;
+  const NameForm form{js_renaming(name), names_.callables.count(name) != 0,
+                      names_.field_names.count(name) != 0};
+  forms_.put(name, form);
+  return form;
+}
+
 }  // namespace tavro::codegen::javascript

@@ -14,17 +14,32 @@
 
 namespace tavro::codegen::javascript {
 
-std::string Generator::declare(ast::Text name, bool may_rename) {
-  std::string js = may_rename && scopes_.declares(name)
-                       ? "__tavro_" + std::string(name) + "_" + std::to_string(fresh_names_++)
-                       : variable_text(name);
-  scopes_.declare(name, js);
-  return js;
+std::uint32_t Generator::fresh_number(ast::Text name, bool may_rename) {
+  if (!may_rename || !scopes_.declares(name)) return shared::ScopeStack::kPlain;
+  return static_cast<std::uint32_t>(fresh_names_++);
 }
 
-std::string Generator::variable(std::string_view name) const {
-  if (const std::string* js = scopes_.find(name)) return *js;
-  return variable_text(name);
+void Generator::append_declared(std::string& out, ast::Text name, std::uint32_t number) const {
+  if (number == shared::ScopeStack::kPlain) {
+    append_variable_text(out, name);
+  } else {
+    shared::append_fresh_name(out, name, number);
+  }
+}
+
+void Generator::declare(ast::Text name, std::string& out, bool may_rename) {
+  const std::uint32_t number = fresh_number(name, may_rename);
+  append_declared(out, name, number);
+  scopes_.declare(name, number);
+}
+
+void Generator::append_variable(std::string& out, std::string_view name) const {
+  const std::uint32_t* number = scopes_.find(name);
+  if (number != nullptr && *number != shared::ScopeStack::kPlain) {
+    shared::append_fresh_name(out, name, *number);
+  } else {
+    append_variable_text(out, name);
+  }
 }
 
 void Generator::scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,

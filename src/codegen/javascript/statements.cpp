@@ -9,22 +9,23 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-std::string Generator::parameter_list(const std::vector<Param>& params) const {
-  std::string text;
+void Generator::append_parameter_list(std::string& out, const std::vector<Param>& params) const {
   for (std::size_t i = 0; i < params.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += variable_text(params[i].name);
+    if (i > 0) out += ", ";
+    append_variable_text(out, params[i].name);
   }
-  return text;
 }
 
 namespace {
 
 // At the start of a statement JavaScript reads "{" as a block, so an expression whose text begins
 // with an object literal (an index on a dictionary literal) is put in parentheses there.
-std::string statement_start(std::string text) {
-  if (!text.empty() && text.front() == '{') return "(" + text + ")";
-  return text;
+// The text written into `out` from `start` on is such an expression.
+void statement_start(std::string& out, std::size_t start) {
+  if (out.size() > start && out[start] == '{') {
+    out.insert(start, 1, '(');
+    out += ')';
+  }
 }
 
 std::string trim(const std::string& text) {
@@ -32,20 +33,6 @@ std::string trim(const std::string& text) {
   if (first == std::string::npos) return "";
   const auto last = text.find_last_not_of(" \t\n\r\f\v");
   return text.substr(first, last - first + 1);
-}
-
-// Whether the body of a for-in loop assigns its loop variable, which then cannot be a `const`.
-bool assigns_variable(const std::vector<Node*>& body, std::string_view name) {
-  bool found = false;
-  walk(body, [&](Node* node) {
-    const Node* target = nullptr;
-    if (auto* assign = node->as<Assign>()) target = assign->target;
-    if (auto* compound = node->as<CompoundAssign>()) target = compound->target;
-    if (const Var* var = target ? target->as<Var>() : nullptr) {
-      if (var->name == name && !var->_implicit_this) found = true;
-    }
-  });
-  return found;
 }
 
 }  // namespace
@@ -69,7 +56,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
   if (!node) return;
   const Locating here(out, node);
   if (ast::is_expression(node->kind)) {
-    out.line(level, statement_start(expression(node)) + ";");
+    expression_line(out, node, level);
     return;
   }
   switch (node->kind) {
@@ -77,35 +64,62 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       // The initial value is written before the name is declared: it reads an outer variable of
       // the same name.
       const auto& decl = *node->as<VarDecl>();
-      const std::string value = expression(decl.value);
-      out.line(level, (decl.is_const ? "const " : "let ") + declare(decl.name) + " = " + value + ";");
+      const std::uint32_t number = fresh_number(decl.name);
+      std::string& line = out.start_line(level);
+      line += decl.is_const ? "const " : "let ";
+      append_declared(line, decl.name, number);
+      line += " = ";
+      expression(line, decl.value);
+      line += ';';
+      scopes_.declare(decl.name, number);
       return;
     }
     case NodeKind::Assign: {
       const auto& assign = *node->as<Assign>();
       note_entry_write(assign.target);
-      out.line(level, statement_start(expression(assign.target)) + " = " + expression(assign.value) + ";");
+      note_variable_write(assign.target);
+      std::string& line = out.start_line(level);
+      const std::size_t start = line.size();
+      expression(line, assign.target);
+      statement_start(line, start);
+      line += " = ";
+      expression(line, assign.value);
+      line += ';';
       return;
     }
     case NodeKind::CompoundAssign: {
       const auto& assign = *node->as<CompoundAssign>();
-      const std::string target = expression(assign.target);
-      std::string text = statement_start(target) + " " + assign.op + "= " + expression(assign.value) + ";";
+      note_variable_write(assign.target);
+      std::string& line = out.start_line(level);
+      const std::size_t start = line.size();
+      expression(line, assign.target);
+      statement_start(line, start);
+      const std::size_t target_end = line.size();
+      line += ' ';
+      line += assign.op;
+      line += "= ";
+      expression(line, assign.value);
+      line += ';';
       if ((assign.op == "*" || assign.op == "%") && is_int(assign.target) &&
           shared::is_simple_expression(assign.target)) {
         // A whole number that a product or remainder leaves at a negative zero (see
         // expressions.cpp) becomes a plain zero.
-        text += " " + statement_start(target) + " += 0;";
+        line += ' ';
+        line.append(line, start, target_end - start);
+        line += " += 0;";
       }
-      out.line(level, text);
       return;
     }
     case NodeKind::ExprStmt:
-      out.line(level, statement_start(expression(node->as<ExprStmt>()->expr)) + ";");
+      expression_line(out, node->as<ExprStmt>()->expr, level);
       return;
-    case NodeKind::Print:
-      out.line(level, "console.log(" + expression(node->as<Print>()->expr) + ");");
+    case NodeKind::Print: {
+      std::string& line = out.start_line(level);
+      line += "console.log(";
+      expression(line, node->as<Print>()->expr);
+      line += ");";
       return;
+    }
     case NodeKind::BreakStmt:
       out.line(level, "break;");
       return;
@@ -122,22 +136,34 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       return;
     case NodeKind::ReturnStmt: {
       const Node* value = node->as<ReturnStmt>()->value;
-      out.line(level, value ? "return " + expression(value) + ";" : "return;");
+      if (value == nullptr) {
+        out.line(level, "return;");
+        return;
+      }
+      std::string& line = out.start_line(level);
+      line += "return ";
+      expression(line, value);
+      line += ';';
       return;
     }
     case NodeKind::FuncDecl: {
       const auto& func = *node->as<FuncDecl>();
-      function_like(out, "function " + js_name(func.name), func.params, func.body, level);
+      std::string& line = out.start_line(level);
+      line += "function ";
+      append_name(line, func.name);
+      function_like(out, line, func.params, func.body, level);
       return;
     }
     case NodeKind::MethodDecl: {
       const auto& method = *node->as<MethodDecl>();
-      function_like(out, method_text(method.name), method.params, method.body, level);
+      std::string& line = out.start_line(level);
+      append_method_text(line, method.name);
+      function_like(out, line, method.params, method.body, level);
       return;
     }
     case NodeKind::ConstructorDecl: {
       const auto& ctor = *node->as<ConstructorDecl>();
-      function_like(out, "constructor", ctor.params, ctor.body, level);
+      function_like(out, out.start_line(level) += "constructor", ctor.params, ctor.body, level);
       return;
     }
     case NodeKind::ClassDecl:
@@ -154,7 +180,10 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       return;
     case NodeKind::WhileStmt: {
       const auto& loop = *node->as<WhileStmt>();
-      out.line(level, "while (" + expression(loop.condition) + ") {");
+      std::string& line = out.start_line(level);
+      line += "while (";
+      expression(line, loop.condition);
+      line += ") {";
       scoped_block(out, loop.body, level + 1, nullptr);
       out.line(level, "}");
       return;
@@ -165,7 +194,10 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       out.line(level, "do {");
       scoped_block(out, loop.body, level + 1, nullptr);
       const Locating test(out, loop.condition);
-      out.line(level, "} while (" + expression(loop.condition) + ");");
+      std::string& line = out.start_line(level);
+      line += "} while (";
+      expression(line, loop.condition);
+      line += ");";
       return;
     }
     case NodeKind::ForInStmt:
@@ -198,21 +230,47 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
   unsupported(*node);
 }
 
-void Generator::function_like(Emitter& out, std::string_view head, const std::vector<Param>& params,
+void Generator::note_variable_write(const Node* target) {
+  const Var* var = target != nullptr ? target->as<Var>() : nullptr;
+  if (var == nullptr || var->_implicit_this) return;
+  for (LoopVariable& loop : loop_variables_) {
+    if (loop.name == var->name) loop.assigned = true;
+  }
+}
+
+void Generator::expression_line(Emitter& out, const Node* node, int level) {
+  std::string& line = out.start_line(level);
+  const std::size_t start = line.size();
+  expression(line, node);
+  statement_start(line, start);
+  line += ';';
+}
+
+void Generator::function_like(Emitter& out, std::string& head, const std::vector<Param>& params,
                               const std::vector<Node*>& body, int level) {
-  out.line(level, std::string(head) + "(" + parameter_list(params) + ") {");
+  head += '(';
+  append_parameter_list(head, params);
+  head += ") {";
   ScopeGuard scope(*this);
-  for (const Param& param : params) declare(param.name, false);
+  for (const Param& param : params) scopes_.declare(param.name);
   block(out, body, level + 1, nullptr);
   out.line(level, "}");
 }
 
 void Generator::if_stmt(Emitter& out, const IfStmt& node, int level, const std::string* update) {
-  out.line(level, "if (" + expression(node.condition) + ") {");
+  {
+    std::string& line = out.start_line(level);
+    line += "if (";
+    expression(line, node.condition);
+    line += ") {";
+  }
   scoped_block(out, node.then_block, level + 1, update);
   for (const ElifPart& part : node.elif_parts) {
     const Locating here(out, part.condition);
-    out.line(level, "} else if (" + expression(part.condition) + ") {");
+    std::string& line = out.start_line(level);
+    line += "} else if (";
+    expression(line, part.condition);
+    line += ") {";
     scoped_block(out, part.block, level + 1, update);
   }
   if (node.else_block) {
@@ -227,7 +285,10 @@ void Generator::try_stmt(Emitter& out, const TryCatchStmt& node, int level, cons
   scoped_block(out, node.try_block, level + 1, update);
   {
     ScopeGuard scope(*this);
-    out.line(level, "} catch (" + declare(node.catch_var, false) + ") {");
+    std::string& line = out.start_line(level);
+    line += "} catch (";
+    declare(node.catch_var, line, false);
+    line += ") {";
     block(out, node.catch_block, level + 1, update);
   }
   if (node.finally_block) {
@@ -242,11 +303,23 @@ void Generator::switch_stmt(Emitter& out, const SwitchStmt& node, int level, con
   // fall-through. The number is taken before any case body is written, so an outer switch gets a
   // lower number than the switches inside its cases.
   const std::string temp = next_switch_temp();
-  out.line(level, "const " + temp + " = " + expression(node.value) + ";");
+  {
+    std::string& line = out.start_line(level);
+    line += "const ";
+    line += temp;
+    line += " = ";
+    expression(line, node.value);
+    line += ';';
+  }
   bool first = true;
   for (const SwitchCase* item : node.cases) {
     const Locating here(out, item);
-    out.line(level, (first ? "if (" : "else if (") + temp + " === " + expression(item->value) + ") {");
+    std::string& line = out.start_line(level);
+    line += first ? "if (" : "else if (";
+    line += temp;
+    line += " === ";
+    expression(line, item->value);
+    line += ") {";
     scoped_block(out, item->body, level + 1, update);
     out.line(level, "}");
     first = false;
@@ -263,15 +336,28 @@ void Generator::switch_stmt(Emitter& out, const SwitchStmt& node, int level, con
 void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
   // The loop variable is an ordinary variable that the body may assign; `const` is kept for the
   // loops that do not.
-  const char* keyword = assigns_variable(node.body, node.var_name) ? "let " : "const ";
+  // Whether the body assigns it (any variable of its name, as the body's statements are written)
+  // is known once the body is written, so the loop is written with `const`, which becomes `let`
+  // when it does.
   // The iterable reads an outer variable of the loop variable's name; the body shares the loop
   // variable's scope.
-  const std::string iterable = expression(node.iterable);
-  ScopeGuard scope(*this);
+  const std::uint32_t number = fresh_number(node.var_name);
   needs_.insert("iter");
-  out.line(level,
-           "for (" + std::string(keyword) + declare(node.var_name) + " of __tavro_iter(" + iterable + ")) {");
+  std::string& line = out.start_line(level);
+  line += "for (";
+  const std::size_t keyword_at = line.size();
+  line += "const ";
+  append_declared(line, node.var_name, number);
+  line += " of __tavro_iter(";
+  expression(line, node.iterable);
+  line += ")) {";
+  ScopeGuard scope(*this);
+  scopes_.declare(node.var_name, number);
+  loop_variables_.push_back(LoopVariable{node.var_name, false});
   block(out, node.body, level + 1, nullptr);
+  const bool assigned = loop_variables_.back().assigned;
+  loop_variables_.pop_back();
+  if (assigned) out.replace(keyword_at, std::string_view("const ").size(), "let ");
   out.line(level, "}");
 }
 
@@ -279,7 +365,7 @@ void Generator::for_clause(Emitter& out, const Node* clause, int level) {
   // A plain expression (which the loop header may hold in place of a statement) is closed with
   // ";" so that its line cannot run on into the next one.
   if (ast::is_expression(clause->kind)) {
-    out.line(level, statement_start(expression(clause)) + ";");
+    expression_line(out, clause, level);
   } else {
     statement(out, clause, level, nullptr);
   }
@@ -300,7 +386,16 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
   } else {
     out.line(level, ";");
   }
-  out.line(level, "while (" + (node.condition ? expression(node.condition) : std::string("true")) + ") {");
+  {
+    std::string& line = out.start_line(level);
+    line += "while (";
+    if (node.condition) {
+      expression(line, node.condition);
+    } else {
+      line += "true";
+    }
+    line += ") {";
+  }
   std::string update;
   if (node.update) {
     Emitter update_out;

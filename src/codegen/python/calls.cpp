@@ -38,11 +38,15 @@ void Generator::call(const ast::FuncCall& node, std::string& out) {
     if (const auto* member = node.func->as<ast::MemberAccess>()) {
       expression(member->obj, out);
       out += '.';
-      out += names_method(&node) ? method_text(member->member, state_) : py_name(member->member);
+      if (names_method(&node)) {
+        append_method_text(out, member->member, state_);
+      } else {
+        append_py_name(out, member->member, state_);
+      }
     } else if (const auto* name = node.func->as<ast::Var>();
                name && !name->_implicit_this && calls_by_name(node)) {
       // A function or class by its own name, whatever variable of that name is in reach.
-      out += py_name(name->name);
+      append_py_name(out, name->name, state_);
     } else {
       expression(node.func, out);
     }
@@ -56,16 +60,28 @@ void Generator::call(const ast::FuncCall& node, std::string& out) {
 }
 
 void Generator::builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out) {
-  std::vector<shared::FormPiece> pieces;
-  std::size_t first_argument = 0;
-  if (!row.is_function()) {
-    const auto& member = *node.func->as<ast::MemberAccess>();
-    pieces.push_back({member.obj, expression(member.obj)});
-    first_argument = 1;
+  // The pieces' nodes: the receiver of a method, then the arguments.
+  const std::size_t first_argument = row.is_function() ? 0 : 1;
+  const std::size_t count = first_argument + node.args.size();
+  constexpr std::size_t kInline = 8;
+  const ast::Node* inline_nodes[kInline];
+  std::vector<const ast::Node*> more_nodes;
+  const ast::Node** nodes = inline_nodes;
+  if (count > kInline) {
+    more_nodes.resize(count);
+    nodes = more_nodes.data();
   }
-  for (const ast::Node* arg : node.args) pieces.push_back({arg, expression(arg)});
+  if (first_argument == 1) nodes[0] = node.func->as<ast::MemberAccess>()->obj;
+  for (std::size_t i = 0; i < node.args.size(); ++i) nodes[first_argument + i] = node.args[i];
+  const auto texts = [&] {
+    std::vector<shared::FormPiece> pieces;
+    pieces.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) pieces.push_back({nodes[i], expression(nodes[i])});
+    return pieces;
+  };
   if (std::string_view failed = semantics::failed_argument_check(row.python_check, node.args.size());
       !failed.empty()) {
+    texts();  // a piece without a Python form is reported first
     throw TranspileError(std::string(failed));
   }
   std::string_view form = row.python;
@@ -76,8 +92,19 @@ void Generator::builtin_call(const ast::FuncCall& node, const semantics::Builtin
     if (in_class_) state_.needs.insert("type_of_in_class");
   }
   if (!row.needs.empty()) state_.needs.emplace(row.needs);
-  form = shared::form_alternative(form, pieces.size());
-  write_form(form, std::move(pieces), first_argument, out);
+  form = shared::form_alternative(form, count);
+  if (shared::form_is_plain(form, nodes, count, first_argument)) {
+    // Each piece is written where the form reads it, straight into the text: pieces with effects
+    // are read once and in order, and the others give the same text each time.
+    shared::scan_form(
+        form, count, first_argument,
+        [&](std::size_t i) {
+          if (i < count) expression(nodes[i], out);
+        },
+        [&](std::string_view text) { out += text; });
+    return;
+  }
+  write_form(form, texts(), first_argument, out);
 }
 
 void Generator::write_form(std::string_view form, std::vector<shared::FormPiece> pieces,

@@ -78,8 +78,16 @@ bool Generator::base_needs_arguments(const ast::ClassDecl& node) const {
 void Generator::field_lines(const ast::ClassDecl& node) {
   for (const ast::FieldDecl* field : node.fields) {
     const Locating here(out_, field);
-    out_.line("self." + py_name(field->name) + " = " +
-              (field->value ? expression(field->value) : std::string("None")));
+    std::string& line = out_.start_line();
+    line += "self.";
+    append_py_name(line, field->name, state_);
+    line += " = ";
+    if (field->value) {
+      expression(field->value, line);
+    } else {
+      line += "None";
+    }
+    out_.end_line();
   }
 }
 
@@ -97,14 +105,19 @@ void Generator::initialiser(const ast::ClassDecl& node) {
   const bool derived = node.base_class.has_value();
   if (node.constructor != nullptr) {
     const ast::ConstructorDecl& ctor = *node.constructor;
-    out_.line("def __init__(" + parameter_list(ctor.params, true, state_) + "):");
+    std::string& header = out_.start_line();
+    header += "def __init__(";
+    append_parameter_list(header, ctor.params, true, state_);
+    header += "):";
+    out_.end_line();
     // The field initial values are read in the initialiser too.
-    OuterNames outside = outer_names(ctor.params, ctor.body, state_);
+    OuterNames& outside = outer_names_;
+    outer_names(ctor.params, ctor.body, outside);
     for (const ast::FieldDecl* field : node.fields) {
       if (field->value == nullptr) continue;
-      ast::walk(field->value, [&](ast::Node* inner) {
+      ast::walk(field->value, outside.stack, [&](ast::Node* inner) {
         if (const auto* var = inner->as<ast::Var>(); var != nullptr && !var->_implicit_this) {
-          outside.referenced.insert(var->name.str());
+          outside.reference(var->name);
         }
       });
     }
@@ -139,8 +152,18 @@ void Generator::initialiser(const ast::ClassDecl& node) {
 }
 
 void Generator::class_declaration(const ast::ClassDecl& node) {
-  out_.line("class " + py_name(node.name) +
-            (node.base_class ? "(" + py_name(*node.base_class) + ")" : std::string()) + ":");
+  {
+    std::string& line = out_.start_line();
+    line += "class ";
+    append_py_name(line, node.name, state_);
+    if (node.base_class) {
+      line += '(';
+      append_py_name(line, *node.base_class, state_);
+      line += ')';
+    }
+    line += ':';
+    out_.end_line();
+  }
   Indented deeper(out_);
   const bool outer_in_class = in_class_;
   in_class_ = true;

@@ -23,6 +23,15 @@ class Emitter {
     out_.append(text);
     out_ += '\n';
   }
+  // A line written piece by piece straight into the output: start_line() writes the indentation
+  // and returns the text to append the line's pieces to (nothing else may write a line before
+  // it ends), end_line() ends it.
+  std::string& start_line() {
+    if (locations_ != nullptr) locate_line();
+    out_.append(static_cast<std::size_t>(level_) * 4, ' ');
+    return out_;
+  }
+  void end_line() { out_ += '\n'; }
   // An empty line, without indentation, as between the members of a class.
   void blank_line() {
     if (locations_ != nullptr) ++lines_;

@@ -32,7 +32,7 @@ constexpr std::size_t kLongFlatChain = 1000;
 }  // namespace
 
 void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
-  const std::vector<const ast::BinOp*> spine = shared::left_spine(top);
+  const shared::LeftSpine spine(top, spine_room_);
   // Long runs of these operators are written flat (see codegen/shared/chains.hpp): they group to
   // the left in Python too, while comparisons would chain, and "??" has no operator.
   const auto all_plus = [&](std::size_t first, std::size_t run) {
@@ -61,9 +61,8 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       return;
     }
     const std::string_view op = spine[0]->op;
-    const bool one_operator = shared::run_length(spine, 0) == run &&
-                              std::all_of(spine.begin(), spine.begin() + static_cast<std::ptrdiff_t>(run),
-                                          [&](const ast::BinOp* b) { return b->op == op; });
+    bool one_operator = true;
+    for (std::size_t i = 0; i < run && one_operator; ++i) one_operator = spine[i]->op == op;
     if (run > kLongFlatChain && one_operator && op != "and" && op != "or") {
       // Python's compiler recurses on a flat chain too; a very long one is folded by a helper,
       // which applies the operator to its operands in order ("and" and "or" are flat in Python).
@@ -128,12 +127,12 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
   }
 }
 
-void Generator::below(const std::vector<const ast::BinOp*>& spine, std::size_t count, std::string& out) {
+void Generator::below(const shared::LeftSpine& spine, std::size_t count, std::string& out) {
   // The left operand of spine[count - 1]: the rest of the chain, or its leftmost operand.
   expression(count < spine.size() ? spine[count] : spine.back()->left, out);
 }
 
-void Generator::long_sum(const std::vector<const ast::BinOp*>& spine, std::size_t run, std::string& out) {
+void Generator::long_sum(const shared::LeftSpine& spine, std::size_t run, std::string& out) {
   // "_tavro_add(a, b, c, ...)" for spine[0..run). Once the running sum is a string, every later
   // operand is joined as text; the numbers added before that point are summed first and
   // converted once.
@@ -190,11 +189,11 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       const auto& e = *node->as<ast::Var>();
       if (e._implicit_this) {
         out += "self.";
-        out += py_name(e.name);
+        append_py_name(out, e.name, state_);
       } else if (names_callable(node)) {
-        out += py_name(e.name);
+        append_py_name(out, e.name, state_);
       } else {
-        out += variable_name(e.name);
+        append_variable(out, e.name);
       }
       return;
     }
@@ -205,7 +204,11 @@ void Generator::expression(const ast::Node* node, std::string& out) {
       const auto& e = *node->as<ast::MemberAccess>();
       expression(e.obj, out);
       out += '.';
-      out += names_method(node) ? method_text(e.member, state_) : py_name(e.member);
+      if (names_method(node)) {
+        append_method_text(out, e.member, state_);
+      } else {
+        append_py_name(out, e.member, state_);
+      }
       return;
     }
     case ast::NodeKind::IndexAccess: {

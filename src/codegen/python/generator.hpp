@@ -2,6 +2,7 @@
 // expressions, calls, literals, prelude, globals). Only transpiler.hpp is public.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,10 +10,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "codegen/shared/scope_stack.hpp"
 #include "codegen/python/emitter.hpp"
 #include "codegen/python/names.hpp"
+#include "codegen/shared/chains.hpp"
 #include "codegen/shared/forms.hpp"
+#include "codegen/shared/names.hpp"
+#include "codegen/shared/scope_stack.hpp"
+#include "codegen/shared/text_cache.hpp"
 #include "frontend/ast/ast.hpp"
 #include "ir/ir.hpp"
 #include "semantics/facts.hpp"
@@ -44,26 +48,55 @@ struct State {
   // (see names.hpp: a variable or method of such a name gets a name of its own).
   ast::NameSet callables;
   ast::NameSet field_names;
+  // How each name read so far is written (see name_form), by the address of its text.
+  struct NameForm {
+    shared::Renaming renaming;  // as a plain name (py_name)
+    bool callable;              // in `callables`
+    bool field;                 // in `field_names`
+  };
+  mutable shared::TextCache<NameForm> forms;
 };
 
+// How a name is written, worked out once per text (the tables above are complete before a
+// generation writes anything).
+State::NameForm name_form(std::string_view name, const State& state);
+// py_name(name), appended to `out`.
+void append_py_name(std::string& out, std::string_view name, const State& state);
+
 // The names that a function body uses from outside itself (globals.cpp): `assigned`, the
-// top-level variables it assigns (in Python text, in order of first assignment), and
-// `referenced`, every program name it reads or assigns from outside.
+// top-level variables it assigns (in order of first assignment), and `referenced`, every program
+// name it reads or assigns from outside. Names are views of the tree's texts. One is kept for a
+// whole generation and refilled for each function, so that a scan allocates nothing once its
+// room has grown.
 struct OuterNames {
-  std::vector<std::string> assigned;
-  ast::NameSet referenced;
+  std::vector<std::string_view> assigned;
+  std::vector<std::string_view> referenced;
+  // Adds a name to `referenced` (and to `assigned`) unless it is there already.
+  void reference(std::string_view name);
+  void assign(std::string_view name);
+  // Empties both lists, keeping the room.
+  void clear();
+
+  // The two lists as sets, and the scan's working room: the names declared in the open blocks of
+  // the function, and the stack of its expression walks.
+  shared::ScopeStack referenced_set;
+  shared::ScopeStack assigned_set;
+  shared::ScopeStack locals;
+  std::vector<ast::Node*> stack;
 };
-OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
-                       const State& state);
+void outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
+                 OuterNames& found);
 
 // The Python name of a variable (or parameter) that hides nothing: the program name, renamed where
 // Python reserves it; a variable named like a top-level function or class is written
 // "__tavro_var_{name}", since in Python the two would be one name and the variable would replace
 // the function or class.
 std::string variable_text(std::string_view name, const State& state);
+void append_variable_text(std::string& out, std::string_view name, const State& state);
 // The Python name of a method: a method named like a field of some program class is written
 // "_tavro_method_{name}", since the instance's field would hide a method of the same name.
 std::string method_text(std::string_view name, const State& state);
+void append_method_text(std::string& out, std::string_view name, const State& state);
 
 class Generator {
  public:
@@ -100,7 +133,9 @@ class Generator {
   void do_while_statement(const ast::DoWhileStmt& node);
   void for_statement(const ast::ForStmt& node);
   void for_loop(const ast::ForStmt& node);
-  void function(std::string_view header, const std::vector<ast::Param>& params,
+  // A function, method or initialiser: the header "def {name}({parameters}):" (`self` first when
+  // `with_self`), the global line and the body.
+  void function(std::string_view name, bool with_self, const std::vector<ast::Param>& params,
                 const std::vector<ast::Node*>& body);
   std::string single_line(const ast::Node* node);
 
@@ -112,24 +147,43 @@ class Generator {
   bool base_needs_arguments(const ast::ClassDecl& node) const;
   void global_line(const OuterNames& outside);
 
-  // scopes.cpp: the Python name of each program variable (see there).
-  std::string declare(ast::Text name);  // a name of the tree, which outlives its scope
-  std::string variable_name(std::string_view name) const;
+  // scopes.cpp: the Python name of each program variable (see there). A declaration is written
+  // before it takes effect (the initial value of a `let` still reads an outer variable of its
+  // name): fresh_number() tells how the name is written, append_declared() writes it, and
+  // scopes_.declare() makes it take effect.
+  std::uint32_t fresh_number(ast::Text name);
+  void append_declared(std::string& out, ast::Text name, std::uint32_t number) const;
+  void declare(ast::Text name, std::string& out);  // all three at once
+  void append_variable(std::string& out, std::string_view name) const;
   void open_scope() { scopes_.open(); }
   void close_scope() { scopes_.close(); }
   // Runs `emit` with a fresh stack of scopes holding only `params`: a function's own variables.
   // The names that the body takes from outside stand in an outermost scope, so a declaration in
-  // the body that would hide one of them gets a fresh name.
+  // the body that would hide one of them gets a fresh name. Functions stand only at the top level
+  // (methods in top-level classes), so one stack serves every function of the generation.
   template <class Emit>
   void in_function(const std::vector<ast::Param>& params, const OuterNames& outside, Emit emit) {
-    shared::ScopeStack outer;
-    std::swap(outer, scopes_);
-    for (const std::string& name : outside.referenced) scopes_.declare(name, variable_text(name, state_));
+    if (in_function_) {
+      shared::ScopeStack outer;
+      std::swap(outer, scopes_);
+      function_scopes(params, outside);
+      emit();
+      std::swap(outer, scopes_);
+      return;
+    }
+    in_function_ = true;
+    std::swap(function_scopes_, scopes_);
+    function_scopes(params, outside);
+    emit();
+    std::swap(function_scopes_, scopes_);
+    in_function_ = false;
+  }
+  void function_scopes(const std::vector<ast::Param>& params, const OuterNames& outside) {
+    scopes_.reset();
+    for (std::string_view name : outside.referenced) scopes_.declare(name);
     scopes_.open();
     // Parameters keep their names: the header writes them so.
-    for (const ast::Param& param : params) scopes_.declare(param.name, variable_text(param.name, state_));
-    emit();
-    std::swap(outer, scopes_);
+    for (const ast::Param& param : params) scopes_.declare(param.name);
   }
 
   // calls.cpp
@@ -144,8 +198,8 @@ class Generator {
   bool is_string(const ast::Node* node) const;
   void operand(const ast::Node* node, bool as_text, std::string& out);
   void binary_chain(const ast::BinOp& top, std::string& out);
-  void below(const std::vector<const ast::BinOp*>& spine, std::size_t count, std::string& out);
-  void long_sum(const std::vector<const ast::BinOp*>& spine, std::size_t run, std::string& out);
+  void below(const shared::LeftSpine& spine, std::size_t count, std::string& out);
+  void long_sum(const shared::LeftSpine& spine, std::size_t run, std::string& out);
   void builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
   void write_form(std::string_view form, std::vector<shared::FormPiece> pieces, std::size_t first_argument,
                   std::string& out);
@@ -156,12 +210,20 @@ class Generator {
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
   ContinueLines continue_lines_;
   shared::ScopeStack scopes_;
+  // The stack of the function being written, while scopes_ holds the module's, and the room of
+  // the scans of the functions' outside names.
+  shared::ScopeStack function_scopes_;
+  bool in_function_ = false;
+  OuterNames outer_names_;
+  std::vector<const ast::BinOp*> spine_room_;  // shared::LeftSpine
+  std::string function_name_;                  // room for the name of the function being written
   // Inside a class body, where Python mangles names that begin with two underscores.
   bool in_class_ = false;
 };
 
-// The parameter list of a function ("a, b") or of a method ("self, a, b").
-std::string parameter_list(const std::vector<ast::Param>& params, bool with_self, const State& state);
+// The parameter list of a function ("a, b") or of a method ("self, a, b"), appended to `out`.
+void append_parameter_list(std::string& out, const std::vector<ast::Param>& params, bool with_self,
+                           const State& state);
 
 // literals.cpp
 void literal_text(const ast::LiteralValue& value, std::string& out);

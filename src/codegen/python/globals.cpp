@@ -11,34 +11,43 @@
 // A use counts as outside when it is not within the reach of a declaration of the same name in
 // the function (a parameter, a `let`, a loop or catch variable), following the block scopes of the
 // source language; field names reach the generator marked as fields, never as plain names.
-#include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
-
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
 
 namespace tavro::codegen::python {
+
+void OuterNames::reference(std::string_view name) {
+  if (referenced_set.declares(name)) return;
+  referenced_set.declare(name);
+  referenced.push_back(name);
+}
+
+void OuterNames::assign(std::string_view name) {
+  reference(name);
+  if (assigned_set.declares(name)) return;
+  assigned_set.declare(name);
+  assigned.push_back(name);
+}
+
+void OuterNames::clear() {
+  assigned.clear();
+  referenced.clear();
+  referenced_set.reset();
+  assigned_set.reset();
+  locals.reset();
+}
+
 namespace {
 
 class OuterNameScan {
  public:
-  explicit OuterNameScan(const State& state) : state_(state) {}
-  OuterNames found;
+  explicit OuterNameScan(OuterNames& found) : found_(found), locals_(found.locals) {}
 
-  // The names declared in the open blocks, innermost last, with how many of the open blocks
-  // declare each: a name is local while its count is above zero.
-  void push() { scope_starts_.push_back(declared_.size()); }
-  void pop() {
-    for (std::size_t i = scope_starts_.back(); i < declared_.size(); ++i) --counts_[declared_[i]];
-    declared_.resize(scope_starts_.back());
-    scope_starts_.pop_back();
-  }
-  // Names are the tree's own texts, which outlive the scan.
-  void declare(ast::Text name) {
-    declared_.push_back(name);
-    ++counts_[name];
-  }
+  // The names declared in the open blocks, innermost last: a name is local while some open block
+  // declares it. Names are the tree's own texts, which outlive the scan.
+  void push() { locals_.open(); }
+  void pop() { locals_.close(); }
+  void declare(ast::Text name) { locals_.declare(name); }
 
   void block(const std::vector<ast::Node*>& list) {
     push();
@@ -49,10 +58,10 @@ class OuterNameScan {
   // Every plain name read in an expression.
   void expression(const ast::Node* node) {
     if (node == nullptr) return;
-    ast::walk(const_cast<ast::Node*>(node), stack_, [&](ast::Node* inner) {
+    ast::walk(const_cast<ast::Node*>(node), found_.stack, [&](ast::Node* inner) {
       if (const auto* var = inner->as<ast::Var>();
-          var != nullptr && !var->_implicit_this && !is_local(var->name)) {
-        found.referenced.insert(var->name.str());
+          var != nullptr && !var->_implicit_this && !locals_.declares(var->name)) {
+        found_.reference(var->name);
       }
     });
   }
@@ -148,41 +157,31 @@ class OuterNameScan {
   }
 
  private:
-  bool is_local(std::string_view name) const {
-    auto found = counts_.find(name);
-    return found != counts_.end() && found->second > 0;
-  }
-
   void target(const ast::Node* node) {
     const auto* var = node == nullptr ? nullptr : node->as<ast::Var>();
     if (var == nullptr) {
       expression(node);
       return;
     }
-    if (var->_implicit_this || is_local(var->name)) return;
-    found.referenced.insert(var->name.str());
-    const std::string name = variable_text(var->name, state_);
-    if (std::find(found.assigned.begin(), found.assigned.end(), name) == found.assigned.end()) {
-      found.assigned.push_back(name);
-    }
+    // A top-level variable's Python name is one to one with its program name, so the names
+    // are kept apart by their program names.
+    if (var->_implicit_this || locals_.declares(var->name)) return;
+    found_.assign(var->name);
   }
 
-  std::vector<std::string_view> declared_;
-  std::vector<std::size_t> scope_starts_;
-  std::unordered_map<std::string_view, int> counts_;
-  std::vector<ast::Node*> stack_;  // the expression walks' working room
-  const State& state_;
+  OuterNames& found_;
+  shared::ScopeStack& locals_;
 };
 
 }  // namespace
 
-OuterNames outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
-                       const State& state) {
-  OuterNameScan scan(state);
+void outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
+                 OuterNames& found) {
+  found.clear();
+  OuterNameScan scan(found);
   scan.push();
   for (const ast::Param& param : params) scan.declare(param.name);
   scan.block(body);
-  return scan.found;
 }
 
 }  // namespace tavro::codegen::python

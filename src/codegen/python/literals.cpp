@@ -1,4 +1,5 @@
 // Literal forms, exactly as Python's repr writes the value.
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -18,6 +19,24 @@ void append_hex_escape(std::string& out, char prefix, unsigned value, int digits
 }  // namespace
 
 void string_literal_text(std::string_view text, std::string& out) {
+  // Printable ASCII stands for itself but for the quote and the backslash, so a text of nothing
+  // else is written without decoding it.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+    const bool single = text.find('\'') != std::string_view::npos;
+    const bool twofold = text.find('"') != std::string_view::npos;
+    const char quote = single && !twofold ? '"' : '\'';
+    out += quote;
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\' && text[i] != quote) continue;
+      out.append(text.substr(plain, i - plain));
+      out += '\\';
+      plain = i;
+    }
+    out.append(text.substr(plain));
+    out += quote;
+    return;
+  }
   const std::u32string code_points = shared::decode_utf8(text);
   const bool has_single = code_points.find(U'\'') != std::u32string::npos;
   const bool has_double = code_points.find(U'"') != std::u32string::npos;
@@ -55,9 +74,9 @@ void literal_text(const ast::LiteralValue& value, std::string& out) {
         } else if constexpr (std::is_same_v<T, bool>) {
           out += v ? "True" : "False";
         } else if constexpr (std::is_same_v<T, ast::BigInteger>) {
-          out += shared::integer_literal_text(v);
+          shared::append_integer_literal(out, v);
         } else if constexpr (std::is_same_v<T, double>) {
-          out += shared::float_literal_text(v);
+          shared::append_float_literal(out, v);
         } else {
           string_literal_text(v, out);
         }

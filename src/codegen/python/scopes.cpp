@@ -14,17 +14,32 @@
 
 namespace tavro::codegen::python {
 
-std::string Generator::declare(ast::Text name) {
-  std::string python = scopes_.declares(name)
-                           ? "__tavro_" + std::string(name) + "_" + std::to_string(state_.shadowing_names++)
-                           : variable_text(name, state_);
-  scopes_.declare(name, python);
-  return python;
+std::uint32_t Generator::fresh_number(ast::Text name) {
+  if (!scopes_.declares(name)) return shared::ScopeStack::kPlain;
+  return static_cast<std::uint32_t>(state_.shadowing_names++);
 }
 
-std::string Generator::variable_name(std::string_view name) const {
-  if (const std::string* python = scopes_.find(name)) return *python;
-  return variable_text(name, state_);
+void Generator::append_declared(std::string& out, ast::Text name, std::uint32_t number) const {
+  if (number == shared::ScopeStack::kPlain) {
+    append_variable_text(out, name, state_);
+  } else {
+    shared::append_fresh_name(out, name, number);
+  }
+}
+
+void Generator::declare(ast::Text name, std::string& out) {
+  const std::uint32_t number = fresh_number(name);
+  append_declared(out, name, number);
+  scopes_.declare(name, number);
+}
+
+void Generator::append_variable(std::string& out, std::string_view name) const {
+  const std::uint32_t* number = scopes_.find(name);
+  if (number != nullptr && *number != shared::ScopeStack::kPlain) {
+    shared::append_fresh_name(out, name, *number);
+  } else {
+    append_variable_text(out, name, state_);
+  }
 }
 
 }  // namespace tavro::codegen::python

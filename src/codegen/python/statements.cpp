@@ -1,4 +1,6 @@
 // Statement forms, and the lowering of switch, do-while and C-style for into Python.
+#include <charconv>
+
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
 #include "codegen/transpile_error.hpp"
@@ -9,23 +11,59 @@ void unsupported(const ast::Node& node) {
   throw TranspileError("Nodo no soportado: " + std::string(node.class_name()));
 }
 
+State::NameForm name_form(std::string_view name, const State& state) {
+  if (const State::NameForm* form = state.forms.find(name)) return *form;
+  const State::NameForm form{python_reserved_names().renaming(name), state.callables.contains(name),
+                             state.field_names.contains(name)};
+  state.forms.put(name, form);
+  return form;
+}
+
+void append_py_name(std::string& out, std::string_view name, const State& state) {
+  python_reserved_names().append(out, name, name_form(name, state).renaming);
+}
+
+void append_variable_text(std::string& out, std::string_view name, const State& state) {
+  const State::NameForm form = name_form(name, state);
+  if (form.callable) {
+    out += "__tavro_var_";
+    out += name;
+    return;
+  }
+  python_reserved_names().append(out, name, form.renaming);
+}
+
 std::string variable_text(std::string_view name, const State& state) {
-  if (state.callables.contains(name)) return std::string("__tavro_var_").append(name);
-  return py_name(name);
+  std::string text;
+  append_variable_text(text, name, state);
+  return text;
+}
+
+void append_method_text(std::string& out, std::string_view name, const State& state) {
+  const State::NameForm form = name_form(name, state);
+  if (form.field) {
+    out += "_tavro_method_";
+    out += name;
+    return;
+  }
+  python_reserved_names().append(out, name, form.renaming);
 }
 
 std::string method_text(std::string_view name, const State& state) {
-  if (state.field_names.contains(name)) return std::string("_tavro_method_").append(name);
-  return py_name(name);
+  std::string text;
+  append_method_text(text, name, state);
+  return text;
 }
 
-std::string parameter_list(const std::vector<ast::Param>& params, bool with_self, const State& state) {
-  std::string text = with_self ? "self" : "";
+void append_parameter_list(std::string& out, const std::vector<ast::Param>& params, bool with_self,
+                           const State& state) {
+  if (with_self) out += "self";
+  bool first = !with_self;
   for (const ast::Param& param : params) {
-    if (!text.empty()) text += ", ";
-    text += variable_text(param.name, state);
+    if (!first) out += ", ";
+    first = false;
+    append_variable_text(out, param.name, state);
   }
-  return text;
 }
 
 void Generator::statements(const std::vector<ast::Node*>& list) {
@@ -59,26 +97,33 @@ std::string Generator::single_line(const ast::Node* node) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-void Generator::function(std::string_view header, const std::vector<ast::Param>& params,
+void Generator::function(std::string_view name, bool with_self, const std::vector<ast::Param>& params,
                          const std::vector<ast::Node*>& body) {
-  const OuterNames outside = outer_names(params, body, state_);
-  out_.line(header);
+  outer_names(params, body, outer_names_);
+  std::string& header = out_.start_line();
+  header += "def ";
+  header += name;
+  header += '(';
+  append_parameter_list(header, params, with_self, state_);
+  header += "):";
+  out_.end_line();
   {
     Indented deeper(out_);
-    global_line(outside);
+    global_line(outer_names_);
   }
   // A function starts outside every loop: a `continue` in it cannot belong to an outer loop.
-  in_function(params, outside, [&] { loop_body(body, {}); });
+  in_function(params, outer_names_, [&] { loop_body(body, {}); });
 }
 
 void Generator::global_line(const OuterNames& outside) {
   if (outside.assigned.empty()) return;
-  std::string text = "global ";
+  std::string& text = out_.start_line();
+  text += "global ";
   for (std::size_t i = 0; i < outside.assigned.size(); ++i) {
     if (i > 0) text += ", ";
-    text += outside.assigned[i];
+    append_variable_text(text, outside.assigned[i], state_);
   }
-  out_.line(text);
+  out_.end_line();
 }
 
 void Generator::statement(const ast::Node* node) {
@@ -87,28 +132,49 @@ void Generator::statement(const ast::Node* node) {
   switch (node->kind) {
     case ast::NodeKind::VarDecl: {
       const auto& s = *node->as<ast::VarDecl>();
-      const std::string value = expression(s.value);
-      out_.line(declare(s.name) + " = " + value);
+      // The name is written first but declared after its value, which reads an outer variable of
+      // the same name.
+      const std::uint32_t number = fresh_number(s.name);
+      std::string& line = out_.start_line();
+      append_declared(line, s.name, number);
+      line += " = ";
+      expression(s.value, line);
+      scopes_.declare(s.name, number);
+      out_.end_line();
       return;
     }
     case ast::NodeKind::Assign: {
       const auto& s = *node->as<ast::Assign>();
-      out_.line(expression(s.target) + " = " + expression(s.value));
+      std::string& line = out_.start_line();
+      expression(s.target, line);
+      line += " = ";
+      expression(s.value, line);
+      out_.end_line();
       return;
     }
     case ast::NodeKind::CompoundAssign: {
       const auto& s = *node->as<ast::CompoundAssign>();
-      std::string value;
-      operand(s.value, s.op == "+" && is_string(s.target), value);
-      out_.line(expression(s.target) + " " + s.op + "= " + value);
+      std::string& line = out_.start_line();
+      expression(s.target, line);
+      line += ' ';
+      line += s.op;
+      line += "= ";
+      operand(s.value, s.op == "+" && is_string(s.target), line);
+      out_.end_line();
       return;
     }
     case ast::NodeKind::ExprStmt:
-      out_.line(expression(node->as<ast::ExprStmt>()->expr));
+      expression(node->as<ast::ExprStmt>()->expr, out_.start_line());
+      out_.end_line();
       return;
-    case ast::NodeKind::Print:
-      out_.line("print(" + expression(node->as<ast::Print>()->expr) + ")");
+    case ast::NodeKind::Print: {
+      std::string& line = out_.start_line();
+      line += "print(";
+      expression(node->as<ast::Print>()->expr, line);
+      line += ')';
+      out_.end_line();
       return;
+    }
     case ast::NodeKind::BreakStmt:
       out_.line("break");
       return;
@@ -122,24 +188,33 @@ void Generator::statement(const ast::Node* node) {
       return;
     case ast::NodeKind::ReturnStmt: {
       const auto& s = *node->as<ast::ReturnStmt>();
-      out_.line(s.value == nullptr ? std::string("return") : "return " + expression(s.value));
+      if (s.value == nullptr) {
+        out_.line("return");
+        return;
+      }
+      std::string& line = out_.start_line();
+      line += "return ";
+      expression(s.value, line);
+      out_.end_line();
       return;
     }
     case ast::NodeKind::FuncDecl: {
       const auto& s = *node->as<ast::FuncDecl>();
-      function("def " + py_name(s.name) + "(" + parameter_list(s.params, false, state_) + "):", s.params,
-               s.body);
+      function_name_.clear();
+      append_py_name(function_name_, s.name, state_);
+      function(function_name_, false, s.params, s.body);
       return;
     }
     case ast::NodeKind::MethodDecl: {
       const auto& s = *node->as<ast::MethodDecl>();
-      function("def " + method_text(s.name, state_) + "(" + parameter_list(s.params, true, state_) + "):",
-               s.params, s.body);
+      function_name_.clear();
+      append_method_text(function_name_, s.name, state_);
+      function(function_name_, true, s.params, s.body);
       return;
     }
     case ast::NodeKind::ConstructorDecl: {
       const auto& s = *node->as<ast::ConstructorDecl>();
-      function("def __init__(" + parameter_list(s.params, true, state_) + "):", s.params, s.body);
+      function("__init__", true, s.params, s.body);
       return;
     }
     case ast::NodeKind::ClassDecl:
@@ -156,7 +231,11 @@ void Generator::statement(const ast::Node* node) {
       return;
     case ast::NodeKind::WhileStmt: {
       const auto& s = *node->as<ast::WhileStmt>();
-      out_.line("while " + expression(s.condition) + ":");
+      std::string& line = out_.start_line();
+      line += "while ";
+      expression(s.condition, line);
+      line += ':';
+      out_.end_line();
       loop_body(s.body, {});
       return;
     }
@@ -165,9 +244,17 @@ void Generator::statement(const ast::Node* node) {
       return;
     case ast::NodeKind::ForInStmt: {
       const auto& s = *node->as<ast::ForInStmt>();
-      const std::string iterable = expression(s.iterable);
+      // The iterable reads an outer variable of the loop variable's name.
+      const std::uint32_t number = fresh_number(s.var_name);
+      std::string& line = out_.start_line();
+      line += "for ";
+      append_declared(line, s.var_name, number);
+      line += " in ";
+      expression(s.iterable, line);
+      line += ':';
+      out_.end_line();
       open_scope();
-      out_.line("for " + declare(s.var_name) + " in " + iterable + ":");
+      scopes_.declare(s.var_name, number);
       loop_body(s.body, {});
       close_scope();
       return;
@@ -187,7 +274,8 @@ void Generator::statement(const ast::Node* node) {
     case ast::NodeKind::ListLiteral:
     case ast::NodeKind::DictLiteral:
       // An expression where a statement stands (a C-style `for` header may hold one).
-      out_.line(expression(node));
+      expression(node, out_.start_line());
+      out_.end_line();
       return;
     case ast::NodeKind::TypeRef:
     case ast::NodeKind::ListTypeRef:
@@ -203,12 +291,20 @@ void Generator::statement(const ast::Node* node) {
 }
 
 void Generator::if_statement(const ast::IfStmt& node) {
-  out_.line("if " + expression(node.condition) + ":");
+  std::string& line = out_.start_line();
+  line += "if ";
+  expression(node.condition, line);
+  line += ':';
+  out_.end_line();
   block(node.then_block);
   for (const ast::ElifPart& part : node.elif_parts) {
     {
       const Locating here(out_, part.condition);
-      out_.line("elif " + expression(part.condition) + ":");
+      std::string& elif = out_.start_line();
+      elif += "elif ";
+      expression(part.condition, elif);
+      elif += ':';
+      out_.end_line();
     }
     block(part.block);
   }
@@ -222,7 +318,11 @@ void Generator::try_statement(const ast::TryCatchStmt& node) {
   out_.line("try:");
   block(node.try_block);
   open_scope();
-  out_.line("except Exception as " + declare(node.catch_var) + ":");
+  std::string& line = out_.start_line();
+  line += "except Exception as ";
+  declare(node.catch_var, line);
+  line += ':';
+  out_.end_line();
   block(node.catch_block);
   close_scope();
   if (node.finally_block) {
@@ -235,13 +335,30 @@ void Generator::try_statement(const ast::TryCatchStmt& node) {
 // temporary's number is taken before any case body is written, so an outer switch numbers lower
 // than the switches inside it.
 void Generator::switch_statement(const ast::SwitchStmt& node) {
-  const std::string temp = "__tavro_switch_" + std::to_string(state_.switch_temps++);
-  out_.line(temp + " = " + expression(node.value));
+  const int number = state_.switch_temps++;
+  const auto append_temp = [&](std::string& line) {
+    line += "__tavro_switch_";
+    char digits[16];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  {
+    std::string& line = out_.start_line();
+    append_temp(line);
+    line += " = ";
+    expression(node.value, line);
+    out_.end_line();
+  }
   bool first = true;
   for (const ast::SwitchCase* c : node.cases) {
     {
       const Locating here(out_, c);
-      out_.line((first ? "if " : "elif ") + temp + " == " + expression(c->value) + ":");
+      std::string& line = out_.start_line();
+      line += first ? "if " : "elif ";
+      append_temp(line);
+      line += " == ";
+      expression(c->value, line);
+      line += ':';
+      out_.end_line();
     }
     block(c->body);
     first = false;
@@ -253,7 +370,6 @@ void Generator::switch_statement(const ast::SwitchStmt& node) {
     out_.line("pass");
   }
 }
-
 // "while True:", the body, then the test that ends the loop. A `continue` in the body repeats
 // the test before going back, so it cannot run the body again once the condition is false.
 void Generator::do_while_statement(const ast::DoWhileStmt& node) {

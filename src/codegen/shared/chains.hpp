@@ -20,16 +20,33 @@ namespace tavro::codegen::shared {
 inline constexpr std::size_t kLongChain = 100;
 
 // The operators of the left spine that starts at `top`, outermost first; the leftmost operand is
-// the left operand of the last one.
-inline std::vector<const ast::BinOp*> left_spine(const ast::BinOp& top) {
-  std::vector<const ast::BinOp*> spine;
-  const ast::Node* node = &top;
-  while (node != nullptr && node->kind == ast::NodeKind::BinOp) {
-    spine.push_back(static_cast<const ast::BinOp*>(node));
-    node = spine.back()->left;
+// the left operand of the last one. A chain's operands may hold chains of their own, each written
+// while the outer spine is in use, so all spines share one room: a spine stands at the end of it
+// while it lives (and is read by index, since the room may move as inner spines grow it).
+class LeftSpine {
+ public:
+  LeftSpine(const ast::BinOp& top, std::vector<const ast::BinOp*>& room) : room_(room), base_(room.size()) {
+    const ast::Node* node = &top;
+    while (node != nullptr && node->kind == ast::NodeKind::BinOp) {
+      const auto* op = static_cast<const ast::BinOp*>(node);
+      room_.push_back(op);
+      node = op->left;
+    }
+    size_ = room_.size() - base_;
   }
-  return spine;
-}
+  ~LeftSpine() { room_.resize(base_); }
+  LeftSpine(const LeftSpine&) = delete;
+  LeftSpine& operator=(const LeftSpine&) = delete;
+
+  std::size_t size() const { return size_; }
+  const ast::BinOp* operator[](std::size_t i) const { return room_[base_ + i]; }
+  const ast::BinOp* back() const { return room_[base_ + size_ - 1]; }
+
+ private:
+  std::vector<const ast::BinOp*>& room_;
+  std::size_t base_;
+  std::size_t size_;
+};
 
 // The precedence level of an operator (operators of one level group to the left in both
 // targets' own syntax): + -, then * / %, and, or, == !=, < <= > >=, ??.
@@ -44,7 +61,7 @@ inline int precedence_level(std::string_view op) {
 }
 
 // The number of operators from spine[first] down that are of its precedence level.
-inline std::size_t run_length(const std::vector<const ast::BinOp*>& spine, std::size_t first) {
+inline std::size_t run_length(const LeftSpine& spine, std::size_t first) {
   const int level = precedence_level(spine[first]->op);
   std::size_t end = first;
   while (end < spine.size() && precedence_level(spine[end]->op) == level) ++end;
@@ -54,7 +71,7 @@ inline std::size_t run_length(const std::vector<const ast::BinOp*>& spine, std::
 // The first operator at or below spine[first] that starts a run longer than kLongChain that
 // `flattens(first, run)` accepts, or spine.size() when none does.
 template <class Flattens>
-std::size_t next_long_run(const std::vector<const ast::BinOp*>& spine, std::size_t first, Flattens flattens) {
+std::size_t next_long_run(const LeftSpine& spine, std::size_t first, Flattens flattens) {
   for (std::size_t i = first; i < spine.size();) {
     const std::size_t run = run_length(spine, i);
     if (run > kLongChain && flattens(i, run)) return i;

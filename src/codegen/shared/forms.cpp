@@ -44,35 +44,6 @@ std::string_view form_alternative(std::string_view form, std::size_t count) {
   }
 }
 
-namespace {
-
-// Calls `piece(i)` for each piece reference of the form in order ({*} counts as each argument),
-// and `text(t)` for the text between them.
-template <class Piece, class Text>
-void scan_form(std::string_view form, std::size_t count, std::size_t first_argument, Piece piece, Text text) {
-  if (!form.empty() && form.front() == '?') form.remove_prefix(1);
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < form.size(); ++i) {
-    if (form[i] != '{' || i + 2 >= form.size() || form[i + 2] != '}') continue;
-    const char c = form[i + 1];
-    if (c != '*' && (c < '0' || c > '9')) continue;
-    text(form.substr(plain, i - plain));
-    if (c == '*') {
-      for (std::size_t a = first_argument; a < count; ++a) {
-        if (a > first_argument) text(", ");
-        piece(a);
-      }
-    } else {
-      piece(static_cast<std::size_t>(c - '0'));
-    }
-    i += 2;
-    plain = i + 1;
-  }
-  text(form.substr(plain));
-}
-
-}  // namespace
-
 std::vector<std::size_t> pieces_to_bind(std::string_view form, const std::vector<FormPiece>& pieces,
                                         std::size_t first_argument) {
   std::vector<std::size_t> effects;
@@ -95,6 +66,44 @@ std::vector<std::size_t> pieces_to_bind(std::string_view form, const std::vector
   for (std::size_t i : effects) plain = plain && uses[i] == 1;
   if (plain) return {};
   return effects;
+}
+
+bool form_is_plain(std::string_view form, const ast::Node* const* nodes, std::size_t count,
+                   std::size_t first_argument) {
+  bool any_effects = false;
+  for (std::size_t i = 0; i < count && !any_effects; ++i) {
+    any_effects = nodes[i] != nullptr && !is_simple_expression(nodes[i]);
+  }
+  if (!any_effects) return true;
+  if (!form.empty() && form.front() == '?') return false;
+  // Each piece with effects must be read exactly once, and those pieces in their own order.
+  constexpr std::size_t kInline = 16;
+  int inline_uses[kInline] = {};
+  std::vector<int> more_uses;
+  int* uses = inline_uses;
+  if (count > kInline) {
+    more_uses.assign(count, 0);
+    uses = more_uses.data();
+  }
+  bool in_order = true;
+  std::size_t last = 0;
+  bool any_read = false;
+  scan_form(
+      form, count, first_argument,
+      [&](std::size_t i) {
+        if (i >= count) return;
+        ++uses[i];
+        if (nodes[i] == nullptr || is_simple_expression(nodes[i])) return;
+        if (any_read && i < last) in_order = false;
+        last = i;
+        any_read = true;
+      },
+      [](std::string_view) {});
+  if (!in_order) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (nodes[i] != nullptr && !is_simple_expression(nodes[i]) && uses[i] != 1) return false;
+  }
+  return true;
 }
 
 void expand_form(std::string_view form, const std::vector<FormPiece>& pieces, std::size_t first_argument,

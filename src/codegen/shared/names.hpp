@@ -22,6 +22,8 @@
 // methods, member accesses, catch and loop variables).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,6 +33,10 @@ namespace tavro::codegen::shared {
 
 // The name without its trailing underscores ("x__" -> "x", "__" -> "").
 std::string_view name_base(std::string_view name);
+
+// How a program name is written: as it stands, with one more underscore, or after the dunder
+// prefix.
+enum class Renaming : std::uint8_t { none, underscore, dunder };
 
 class ReservedNames {
  public:
@@ -50,10 +56,30 @@ class ReservedNames {
 
   // The text that stands for the program name `name` in the target.
   std::string rename(std::string_view name) const;
+  // The same, appended to `out`.
+  void append(std::string& out, std::string_view name) const { append(out, name, renaming(name)); }
+  // The same in two steps: how the name is written (which a generator may keep), and writing it so.
+  Renaming renaming(std::string_view name) const;
+  void append(std::string& out, std::string_view name, Renaming renaming) const {
+    if (renaming == Renaming::dunder) out += dunder_prefix_;
+    out += name;
+    if (renaming == Renaming::underscore) out += '_';
+  }
 
  private:
+  // A first sieve in front of the table: one bit per (length, first character) of the reserved
+  // bases, so that most names are told apart without hashing them.
+  static std::size_t sieve_bit(std::string_view base) {
+    return (base.size() < 32 ? base.size() : 31) * 128 + (static_cast<unsigned char>(base.front()) & 127);
+  }
+  bool may_be_listed(std::string_view base) const {
+    const std::size_t bit = sieve_bit(base);
+    return (sieve_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+
   std::string_view dunder_prefix_;
   std::unordered_set<std::string_view> bases_;
+  std::array<std::uint64_t, 32 * 128 / 64> sieve_{};
 };
 
 }  // namespace tavro::codegen::shared

@@ -7,17 +7,32 @@
 
 namespace tavro::codegen::shared {
 
-std::string integer_literal_text(const ast::BigInteger& value) {
+void append_integer_literal(std::string& out, const ast::BigInteger& value) {
   std::string_view digits = value.digits;
   const auto first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return "0";
-  return std::string(digits.substr(first));
+  if (first == std::string_view::npos) {
+    out += '0';
+    return;
+  }
+  out += digits.substr(first);
 }
 
-std::string float_literal_text(double value) {
-  if (std::isnan(value)) return "(1e999 - 1e999)";
-  std::string text = std::signbit(value) ? "-" : "";
-  if (std::isinf(value)) return text + "1e999";
+std::string integer_literal_text(const ast::BigInteger& value) {
+  std::string text;
+  append_integer_literal(text, value);
+  return text;
+}
+
+void append_float_literal(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "(1e999 - 1e999)";
+    return;
+  }
+  if (std::signbit(value)) out += '-';
+  if (std::isinf(value)) {
+    out += "1e999";
+    return;
+  }
 
   // Shortest round-trip digits in scientific form: "d[.ddd]e[+-]XX".
   char buffer[64];
@@ -25,31 +40,54 @@ std::string float_literal_text(double value) {
       std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
   const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e_pos = scientific.find('e');
-  std::string digits;
+  // The significant digits, without the point.
+  char digit_buffer[32];
+  std::size_t count = 0;
   for (char c : scientific.substr(0, e_pos)) {
-    if (c != '.') digits += c;
+    if (c != '.') digit_buffer[count++] = c;
   }
-  const int exponent = std::atoi(std::string(scientific.substr(e_pos + 1)).c_str());
+  const std::string_view digits(digit_buffer, count);
+  int exponent = 0;
+  const char* exponent_text = scientific.data() + e_pos + 1;
+  if (*exponent_text == '+') ++exponent_text;
+  std::from_chars(exponent_text, scientific.data() + scientific.size(), exponent);
 
   if (exponent >= -4 && exponent <= 15) {
     if (exponent >= 0) {
       const auto whole = static_cast<std::size_t>(exponent) + 1;
       if (digits.size() <= whole) {
-        text += digits + std::string(whole - digits.size(), '0') + ".0";
+        out += digits;
+        out.append(whole - digits.size(), '0');
+        out += ".0";
       } else {
-        text += digits.substr(0, whole) + "." + digits.substr(whole);
+        out += digits.substr(0, whole);
+        out += '.';
+        out += digits.substr(whole);
       }
     } else {
-      text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
     }
-    return text;
+    return;
   }
-  text += digits.substr(0, 1);
-  if (digits.size() > 1) text += "." + digits.substr(1);
-  text += exponent < 0 ? "e-" : "e+";
-  const std::string magnitude = std::to_string(std::abs(exponent));
-  if (magnitude.size() < 2) text += "0";
-  return text + magnitude;
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) {
+    out += '.';
+    out += digits.substr(1);
+  }
+  out += exponent < 0 ? "e-" : "e+";
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) out += '0';
+  char magnitude_text[8];
+  out.append(magnitude_text,
+             std::to_chars(magnitude_text, magnitude_text + sizeof magnitude_text, magnitude).ptr);
+}
+
+std::string float_literal_text(double value) {
+  std::string text;
+  append_float_literal(text, value);
+  return text;
 }
 
 }  // namespace tavro::codegen::shared

@@ -10,6 +10,7 @@ namespace tavro::codegen::shared {
 
 // The integer's decimal digits, without leading zeros and without any size limit ("0" for zero).
 std::string integer_literal_text(const ast::BigInteger& value);
+void append_integer_literal(std::string& out, const ast::BigInteger& value);
 
 // The shortest decimal text that reads back as the same double, in the layout of Python's repr:
 // positional with at least one digit after the point when the power of ten of the first
@@ -18,5 +19,6 @@ std::string integer_literal_text(const ast::BigInteger& value);
 // Infinity has no literal in either target; it is written "1e999" (a literal both read as
 // infinity, "-1e999" for minus infinity), and NaN as "(1e999 - 1e999)".
 std::string float_literal_text(double value);
+void append_float_literal(std::string& out, double value);
 
 }  // namespace tavro::codegen::shared
