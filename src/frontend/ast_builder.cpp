@@ -651,7 +651,7 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
     if (source.empty()) return fail("Empty interpolation expression in string literal");
     ExpressionParse parsed;
     try {
-      parsed = parse_expression_value(source, arena_);
+      parsed = parse_expression_value(source, arena_, &texts_);
     } catch (const TavroSyntaxErrors& inner) {
       // An error inside the embedded expression's own strings passes through unchanged.
       interpolation_error_.emplace(inner);

@@ -45,10 +45,13 @@ class ASTBuilder {
  public:
   // The syntax check (`keep_tree` false) needs only the shape and depth of what it parses: it
   // neither keeps nodes nor looks inside strings for interpolations.
-  ASTBuilder(ast::Arena& arena, bool keep_tree)
+  // `shared_texts`: the table of the parse this one is part of (an interpolated expression's parse
+  // stores its texts with those of the program around it), or null for a table of its own.
+  ASTBuilder(ast::Arena& arena, bool keep_tree, TextInterner* shared_texts = nullptr)
       : arena_(arena),
         keep_tree_(keep_tree),
-        texts_(arena),
+        own_texts_(arena),
+        texts_(shared_texts ? *shared_texts : own_texts_),
         scratch_(keep_tree ? nullptr : std::make_unique<ScratchNodes>()) {}
 
   // Whether a node exceeded the nesting bound or an interpolation failed.
@@ -214,7 +217,8 @@ class ASTBuilder {
 
   ast::Arena& arena_;
   bool keep_tree_;
-  TextInterner texts_;
+  TextInterner own_texts_;
+  TextInterner& texts_;
   ast::Text operator_texts_[kOperatorCount];
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace tavro::frontend::detail {
@@ -32,10 +34,30 @@ long hex_run(std::string_view rest, std::size_t count) {
   return value;
 }
 
+// The value of digits '.' digits whose significant digits, read as one integer, and whose power of
+// ten (the number of digits after the dot) are both exact doubles: their quotient is then the
+// nearest double, as from_chars gives it. Nothing for any other literal.
+std::optional<double> exact_quotient(std::string_view text, std::size_t dot) {
+  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const std::size_t fraction_digits = text.size() - dot - 1;
+  if (fraction_digits >= std::size(kPowersOfTen)) return std::nullopt;
+  std::uint64_t significand = 0;
+  int significant_digits = 0;
+  for (char c : text) {
+    if (c == '.' || (significand == 0 && c == '0')) continue;
+    // Fifteen digits stay below 2^53.
+    if (++significant_digits > 15) return std::nullopt;
+    significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return static_cast<double>(significand) / kPowersOfTen[fraction_digits];
+}
+
 }  // namespace
 
 ast::LiteralValue number_value(std::string_view text, TextInterner& texts) {
-  if (text.find('.') != std::string_view::npos) {
+  if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+    if (const std::optional<double> quotient = exact_quotient(text, dot)) return *quotient;
     double value = 0.0;
     // from_chars rounds to the nearest double; the lexer only admits digits '.' digits.
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -175,7 +197,9 @@ std::vector<InterpolationMatch> find_interpolations(std::string_view value) {
   while (true) {
     std::size_t start = value.find("${", pos);
     if (start == std::string_view::npos) break;
-    std::size_t brace = value.find_first_of("{}", start + 2);
+    std::size_t brace = start + 2;
+    while (brace < value.size() && value[brace] != '{' && value[brace] != '}') ++brace;
+    if (brace == value.size()) brace = std::string_view::npos;
     if (brace != std::string_view::npos && value[brace] == '}') {
       matches.push_back({start, brace + 1, start + 2, brace});
       pos = brace + 1;
@@ -267,6 +291,13 @@ bool is_unicode_whitespace(char32_t cp) {
 }
 
 std::string_view trim_whitespace(std::string_view text) {
+  // Most texts (every interpolated expression written without padding) begin and end with an ASCII
+  // character that is not white space; an ASCII byte is always a character of its own.
+  if (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80 &&
+      static_cast<unsigned char>(text.back()) < 0x80 && !is_unicode_whitespace(static_cast<unsigned char>(text.front())) &&
+      !is_unicode_whitespace(static_cast<unsigned char>(text.back()))) {
+    return text;
+  }
   // One forward pass: the result runs from the first to the end of the last non-space character.
   std::size_t begin = text.size();
   std::size_t end = 0;

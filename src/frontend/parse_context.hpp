@@ -19,8 +19,10 @@ enum class StartSymbol { Program, Expression };
 
 struct ParseContext {
   // `keep_tree` false: a syntax-only parse (see ASTBuilder).
-  ParseContext(std::string_view text, StartSymbol start, ast::Arena& arena, bool keep_tree)
-      : lexer(text, start == StartSymbol::Expression), builder(arena, keep_tree) {}
+  // `texts`: see ASTBuilder.
+  ParseContext(std::string_view text, StartSymbol start, ast::Arena& arena, bool keep_tree,
+               TextInterner* texts = nullptr)
+      : lexer(text, start == StartSymbol::Expression), builder(arena, keep_tree, texts) {}
 
   Lexer lexer;
   ASTBuilder builder;

@@ -61,8 +61,9 @@ bool finish(ParseContext& ctx, int status) {
 // Builds the tree of a well-formed text with the building parser. Any failure (a syntax error, a
 // faulty interpolation) gives nothing: the caller parses again with lookahead correction, which
 // reports it exactly. Nodes made before a failure stay in `arena`, unused.
-std::optional<Value> build(std::string_view text, StartSymbol start, ast::Arena& arena) {
-  ParseContext ctx(text, start, arena, true);
+std::optional<Value> build(std::string_view text, StartSymbol start, ast::Arena& arena,
+                           TextInterner* texts = nullptr) {
+  ParseContext ctx(text, start, arena, true, texts);
   try {
     if (finish(ctx, tavro_building_yyparse(ctx))) return ctx.result;
   } catch (const TavroSyntaxErrors&) {
@@ -74,13 +75,13 @@ std::optional<Value> build(std::string_view text, StartSymbol start, ast::Arena&
 
 bool run_parser(ParseContext& ctx) { return finish(ctx, tavro_yyparse(ctx)); }
 
-ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena) {
+ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena, TextInterner* texts) {
   ExpressionParse result;
-  if (std::optional<Value> built = build(text, StartSymbol::Expression, arena)) {
+  if (std::optional<Value> built = build(text, StartSymbol::Expression, arena, texts)) {
     result.value = *built;
     return result;
   }
-  ParseContext ctx(text, StartSymbol::Expression, arena, true);
+  ParseContext ctx(text, StartSymbol::Expression, arena, true, texts);
   if (run_parser(ctx)) {
     result.value = ctx.result;
   } else {

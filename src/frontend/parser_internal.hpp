@@ -8,6 +8,7 @@
 #include "frontend/ast/ast.hpp"
 #include "frontend/parse_value.hpp"
 #include "frontend/syntax_errors.hpp"
+#include "frontend/text_interner.hpp"
 
 namespace tavro::frontend::detail {
 
@@ -16,9 +17,10 @@ struct ExpressionParse {
   std::optional<ParserError> error;  // the parser's failure otherwise
 };
 
-// Parses one expression with the `expr` start symbol and builds it into `arena`. Errors of the
-// expression's own interpolations are thrown as TavroSyntaxErrors.
-ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena);
+// Parses one expression with the `expr` start symbol and builds it into `arena`, storing its texts
+// in `texts` when given (see ASTBuilder). Errors of the expression's own interpolations are thrown
+// as TavroSyntaxErrors.
+ExpressionParse parse_expression_value(std::string_view text, ast::Arena& arena, TextInterner* texts = nullptr);
 
 // Parses and builds a whole program as parse_source does; returns null instead of raising on any
 // failure (a syntax error or a faulty interpolation). Nodes made before the failure stay in

@@ -1,6 +1,7 @@
 // Number and string literal values, and `${...}` interpolation into str() concatenations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -67,6 +68,18 @@ TEST(NumberLiterals, IntegersAreExactAndPointsMakeDoubles) {
   EXPECT_EQ(literal_value("2.675"), Value(2.675));
   // No sign in the token: a minus is an operator.
   EXPECT_EQ(expression_tree("-5"), "UnaryOp@1:2(op=\"-\", operand=Literal@1:2(5))");
+}
+
+TEST(NumberLiterals, APointNumberIsTheNearestDouble) {
+  // Short literals are divided by a power of ten; longer ones (more than fifteen significant
+  // digits, or more than twenty-two after the point) take the general conversion. Both sides of
+  // each bound give the double nearest to the decimal.
+  for (const char* literal : {"0.000001", "0.5", "10.0", "0.0", "12345678901234.5", "123456789012345.6",
+                              "999999999999999.9", "0.1234567890123456789012", "0.1000000000000000000000",
+                              "0.10000000000000000000001", "0.30000000000000004", "9007199254740993.0",
+                              "100000000000000000000000.5", "4.35", "1.7976931348623157"}) {
+    EXPECT_EQ(literal_value(literal), Value(std::strtod(literal, nullptr))) << literal;
+  }
 }
 
 TEST(NumberLiterals, OnlyDigitsPointDigitsIsAFloat) {
