@@ -228,20 +228,26 @@ int Lexer::unreadable_at(const char* at, int line, int column, const char* reaso
 }
 
 inline bool Lexer::skip_space() {
-  while (pos_ < end_) {
-    const char c = *pos_;
+  // The scanning position stays in a local while it moves; comments update it themselves.
+  const char* p = pos_;
+  const char* const end = end_;
+  while (p < end) {
+    const char c = *p;
     if (c == ' ') {
-      ++pos_;
+      ++p;
     } else if (c == '\n') {
-      new_line(++pos_);
+      new_line(++p);
     } else if (kClasses[static_cast<unsigned char>(c)].action == kBlank) {
-      ++pos_;
-    } else if (c == '/' && pos_ + 1 < end_ && (pos_[1] == '/' || pos_[1] == '*')) {
+      ++p;
+    } else if (c == '/' && p + 1 < end && (p[1] == '/' || p[1] == '*')) {
+      pos_ = p;
       if (!skip_comment()) return false;
+      p = pos_;
     } else {
-      return true;
+      break;
     }
   }
+  pos_ = p;
   return true;
 }
 
@@ -305,21 +311,24 @@ int Lexer::next(Value& value) {
   int kind;
 
   switch (byte_class.action) {
-    case kName:
-      do ++pos_;
-      while (pos_ < end_ && is_name_char(static_cast<unsigned char>(*pos_)));
-      kind = keyword_kind(start, static_cast<std::size_t>(pos_ - start));
+    case kName: {
+      const char* p = start + 1;
+      while (p < end_ && is_name_char(static_cast<unsigned char>(*p))) ++p;
+      pos_ = p;
+      kind = keyword_kind(start, static_cast<std::size_t>(p - start));
       break;
-    case kDigit:
-      do ++pos_;
-      while (pos_ < end_ && is_digit(static_cast<unsigned char>(*pos_)));
-      if (pos_ + 1 < end_ && *pos_ == '.' && is_digit(static_cast<unsigned char>(pos_[1]))) {
-        ++pos_;
-        do ++pos_;
-        while (pos_ < end_ && is_digit(static_cast<unsigned char>(*pos_)));
+    }
+    case kDigit: {
+      const char* p = start + 1;
+      while (p < end_ && is_digit(static_cast<unsigned char>(*p))) ++p;
+      if (p + 1 < end_ && *p == '.' && is_digit(static_cast<unsigned char>(p[1]))) {
+        p += 2;
+        while (p < end_ && is_digit(static_cast<unsigned char>(*p))) ++p;
       }
+      pos_ = p;
       kind = TOK_NUMBER;
       break;
+    }
     case kQuote: {
       // A string stays on one line; every escape it holds must decode (see literals.hpp).
       int saved_continuation = continuation_bytes_;

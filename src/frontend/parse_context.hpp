@@ -52,8 +52,14 @@ bool run_parser(ParseContext& ctx);
 
 // The lexer and error hooks of the two generated parsers (see grammar.y), and the building
 // parser's entry (its header cannot be included next to the other one: both declare the tokens).
-int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx);
+// The lexer hooks are inline, so that the parsers' loops call the lexer directly.
+inline int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx) {
+  return ctx.lexer.next(*value);
+}
 void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message);
-int tavro_building_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx);
+inline int tavro_building_yylex(tavro::frontend::detail::Value* value,
+                                tavro::frontend::detail::ParseContext& ctx) {
+  return ctx.lexer.next(*value);
+}
 void tavro_building_yyerror(tavro::frontend::detail::ParseContext& ctx, const char* message);
 int tavro_building_yyparse(tavro::frontend::detail::ParseContext& ctx);

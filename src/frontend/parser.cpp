@@ -7,14 +7,6 @@
 #include "frontend/parser_internal.hpp"
 #include "grammar.tab.hpp"
 
-int tavro_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx) {
-  return ctx.lexer.next(*value);
-}
-
-int tavro_building_yylex(tavro::frontend::detail::Value* value, tavro::frontend::detail::ParseContext& ctx) {
-  return ctx.lexer.next(*value);
-}
-
 // The generated parsers call this only when their stacks would outgrow their limit, which the
 // nesting guards make unreachable; it is still reported as nesting too deep, never as a crash.
 void tavro_yyerror(tavro::frontend::detail::ParseContext& ctx, const char*) {
