@@ -25,8 +25,8 @@ void Analyzer::analyze(ast::Program& program) {
   _index_classes();
   // Functions and classes are known from here on, wherever they are declared; a top-level
   // variable only exists once its declaration has been checked.
-  Scope global_scope;
-  for (ast::Node* stmt : program.statements) analyze_stmt(stmt, global_scope, std::nullopt, std::nullopt);
+  Scope global_scope(scopes_);
+  for (ast::Node* stmt : program.statements) analyze_stmt(stmt, global_scope, nullptr, nullptr);
 }
 
 void Analyzer::_register_declarations(ast::Program& program) {
@@ -37,37 +37,36 @@ void Analyzer::_register_declarations(ast::Program& program) {
 
   // The tables are sized once: a program of many declarations would otherwise rehash them
   // again and again as they grow.
-  std::size_t class_count = 0, function_count = 0, field_count = 0;
+  std::size_t class_count = 0, function_count = 0;
   for (const ast::Node* stmt : program.statements) {
-    if (const auto* cls = stmt->as<ast::ClassDecl>()) {
+    if (stmt->is<ast::ClassDecl>()) {
       ++class_count;
-      field_count += cls->fields.size();
     } else if (stmt->is<ast::FuncDecl>()) {
       ++function_count;
     }
   }
   functions.reserve(functions.size() + function_count);
   classes.reserve(class_count);
-  class_order.reserve(class_count);
-  class_intervals_.reserve(class_count);
-  field_owners_.reserve(field_count);
+  class_info_.reserve(class_count);
 
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
       functions[func->name] =
-          _signature(func->name, func->params, func->return_type, nullptr, "function", func, nullptr);
+          _signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
-      classes[cls->name] = cls;
-      class_order.push_back(cls);
-      for (const ast::FieldDecl* field : cls->fields) field_owners_[field] = cls;
+      const int index = static_cast<int>(class_info_.size());
+      classes[cls->name] = class_info_.size();
+      Type type = types_.named(cls->name);
+      class_info_.push_back(ClassInfo{cls, type, -1, {}});
+      if (class_of_type_.size() <= type->number) class_of_type_.resize(type->number + 1, -1);
+      class_of_type_[type->number] = index;
     }
   }
 }
 
-CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params,
-                                    const ast::Node* declared_return, const TypeInfo* fixed_result,
+CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params, Type result,
                                     const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner) {
   CallableSymbol symbol;
   symbol.name = name;
@@ -75,16 +74,19 @@ CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast
   symbol.declaration = declaration;
   symbol.owner = owner;
   symbol.declared_params = &params;
-  symbol.declared_return = declared_return;
-  symbol.fixed_result = fixed_result;
+  symbol.result = result;
   return symbol;
 }
 
-void Analyzer::_check_base_classes() const {
-  for (const ast::ClassDecl* cls : class_order) {
-    if (cls->base_class && !classes.count(*cls->base_class)) {
+void Analyzer::_check_base_classes() {
+  for (ClassInfo& info : class_info_) {
+    const ast::ClassDecl* cls = info.decl;
+    if (!cls->base_class) continue;
+    auto base = classes.find(*cls->base_class);
+    if (base == classes.end()) {
       error("Base class " + quoted(*cls->base_class) + " does not exist for " + quoted(cls->name));
     }
+    info.base = static_cast<int>(base->second);
   }
 }
 
@@ -93,12 +95,11 @@ void Analyzer::_check_inheritance_cycles() const {
   // resolved once: a walk stops at the first class whose outcome is already known, so the check
   // stays linear however long the chains are. Every base exists by now (checked before).
   enum class Outcome { unknown, on_walk, ends, cycles };
-  std::unordered_map<const ast::ClassDecl*, Outcome> outcome;
-  outcome.reserve(class_order.size());
-  std::vector<const ast::ClassDecl*> walk;
-  for (const ast::ClassDecl* start : class_order) {
+  std::vector<Outcome> outcome(class_info_.size(), Outcome::unknown);
+  std::vector<int> walk;
+  for (int start = 0; start < static_cast<int>(class_info_.size()); ++start) {
     walk.clear();
-    const ast::ClassDecl* current = start;
+    int current = start;
     Outcome result = Outcome::ends;
     while (true) {
       Outcome& seen = outcome[current];
@@ -112,44 +113,49 @@ void Analyzer::_check_inheritance_cycles() const {
       }
       seen = Outcome::on_walk;
       walk.push_back(current);
-      if (!current->base_class) break;
-      current = classes.find(*current->base_class)->second;
+      if (class_info_[current].base < 0) break;
+      current = class_info_[current].base;
     }
-    for (const ast::ClassDecl* cls : walk) outcome[cls] = result;
-    if (outcome[start] == Outcome::cycles) error("Cyclic inheritance detected involving " + quoted(start->name));
+    for (int cls : walk) outcome[cls] = result;
+    if (outcome[start] == Outcome::cycles)
+      error("Cyclic inheritance detected involving " + quoted(class_info_[start].decl->name));
   }
 }
 
 void Analyzer::_index_classes() {
-  // Number the inheritance forest in preorder, without recursion (chains may be very long).
-  std::unordered_map<const ast::ClassDecl*, std::vector<const ast::ClassDecl*>> subclasses;
-  subclasses.reserve(class_order.size());
-  std::vector<const ast::ClassDecl*> roots;
-  for (const ast::ClassDecl* cls : class_order) {
-    if (cls->base_class) {
-      subclasses[classes.find(*cls->base_class)->second].push_back(cls);
-    } else {
+  // Number the inheritance forest in preorder, without recursion (chains may be very long). The
+  // subclasses of each class are listed together: first_child and next_sibling link them in
+  // declaration order.
+  const int count = static_cast<int>(class_info_.size());
+  std::vector<int> first_child(count, -1), last_child(count, -1), next_sibling(count, -1);
+  std::vector<int> roots;
+  for (int cls = 0; cls < count; ++cls) {
+    const int base = class_info_[cls].base;
+    if (base < 0) {
       roots.push_back(cls);
+    } else {
+      (last_child[base] < 0 ? first_child[base] : next_sibling[last_child[base]]) = cls;
+      last_child[base] = cls;
     }
   }
   int position = 0;
   struct Frame {
-    const ast::ClassDecl* cls;
-    std::size_t next_child;
+    int cls;
+    int next_child;
   };
   std::vector<Frame> stack;
-  for (const ast::ClassDecl* root : roots) {
-    stack.push_back({root, 0});
-    class_intervals_[root->name].begin = position++;
+  for (int root : roots) {
+    stack.push_back({root, first_child[root]});
+    class_info_[root].interval.begin = position++;
     while (!stack.empty()) {
       Frame& top = stack.back();
-      auto children = subclasses.find(top.cls);
-      if (children != subclasses.end() && top.next_child < children->second.size()) {
-        const ast::ClassDecl* child = children->second[top.next_child++];
-        class_intervals_[child->name].begin = position++;
-        stack.push_back({child, 0});
+      if (top.next_child >= 0) {
+        const int child = top.next_child;
+        top.next_child = next_sibling[child];
+        class_info_[child].interval.begin = position++;
+        stack.push_back({child, first_child[child]});
       } else {
-        class_intervals_[top.cls->name].end = position;
+        class_info_[top.cls].interval.end = position;
         stack.pop_back();
       }
     }
@@ -157,19 +163,20 @@ void Analyzer::_index_classes() {
 
   // A class that declares a name twice: member access finds the first field, the class scope
   // the last one, and a later method replaces an earlier one (both bodies are still checked).
-  for (const ast::ClassDecl* cls : class_order) {
-    const ClassInterval where = class_intervals_.at(cls->name);
+  for (const ClassInfo& info : class_info_) {
+    const ast::ClassDecl* cls = info.decl;
+    const ClassInterval where = info.interval;
     for (auto field = cls->fields.rbegin(); field != cls->fields.rend(); ++field)
-      nearest_fields_.add((*field)->name, where, *field);
-    for (const ast::FieldDecl* field : cls->fields) scope_fields_.add(field->name, where, field);
+      nearest_fields_.add((*field)->name, where, FieldRef{*field, cls, to_type((*field)->type_ref)});
+    for (const ast::FieldDecl* field : cls->fields)
+      scope_fields_.add(field->name, where, FieldRef{field, cls, to_type(field->type_ref)});
     if (cls->constructor) {
-      method_symbols_.push_back(
-          _signature("__init__", cls->constructor->params, nullptr, &VOID, "method", cls->constructor, cls));
+      method_symbols_.push_back(_signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls));
       methods_.add("__init__", where, &method_symbols_.back());
     }
     for (const ast::MethodDecl* method : cls->methods) {
       method_symbols_.push_back(
-          _signature(method->name, method->params, method->return_type, nullptr, "method", method, cls));
+          _signature(method->name, method->params, to_type(method->return_type), "method", method, cls));
       methods_.add(method->name, where, &method_symbols_.back());
     }
   }

@@ -38,10 +38,15 @@
 
 namespace tavro::semantics {
 
-// The class whose field initialisers, constructor or methods are being analyzed, if any.
-using CurrentClass = std::optional<std::string_view>;
-// The type a return statement must fit; absent outside function, method and constructor bodies.
-using CurrentReturn = std::optional<TypeInfo>;
+// The class whose field initialisers, constructor or methods are being analyzed.
+struct ClassContext {
+  std::string_view name;
+  Type type;  // the type of `this`
+};
+// Null outside classes.
+using CurrentClass = const ClassContext*;
+// The type a return statement must fit; null outside function, method and constructor bodies.
+using CurrentReturn = Type;
 
 class Analyzer {
  public:
@@ -52,147 +57,147 @@ class Analyzer {
   // --- tables ---
   // Keyed by views of the declarations' names (or of the built-in table's constant names).
   std::unordered_map<std::string_view, CallableSymbol> functions;
-  std::unordered_map<std::string_view, ast::ClassDecl*> classes;
-  std::vector<const ast::ClassDecl*> class_order;  // the values of `classes` in declaration order
+  // The index in class_info_ of each top-level class.
+  std::unordered_map<std::string_view, std::size_t> classes;
   int loop_depth = 0;
 
-  // The signature of a function, method or constructor as declared.
-  static CallableSymbol _signature(std::string_view name, const std::vector<ast::Param>& params,
-                                   const ast::Node* declared_return, const TypeInfo* fixed_result,
+  // The signature of a function, method or constructor as declared; `result` is what a call gives.
+  static CallableSymbol _signature(std::string_view name, const std::vector<ast::Param>& params, Type result,
                                    const char* kind, const ast::Node* declaration, const ast::ClassDecl* owner);
-  // What a call of the callable gives.
-  TypeInfo _result_type(const CallableSymbol& symbol) const {
-    return symbol.fixed_result != nullptr ? *symbol.fixed_result : to_type(symbol.declared_return);
-  }
 
   // --- lookups (class_registry.cpp, type_refs.cpp) ---
   [[noreturn]] void error(const std::string& message, const ast::Node* node = nullptr) const;
-  bool _is_subclass(std::string_view child, std::string_view parent) const;
-  bool _is_assignable(const TypeInfo& expected, const TypeInfo& actual) const;
-  const ast::FieldDecl* _class_field(std::string_view class_name, std::string_view field) const;
-  const CallableSymbol* _class_method(std::string_view class_name, std::string_view method) const;
-  TypeInfo to_type(const ast::Node* type_ref) const;
+  bool _is_assignable(Type expected, Type actual) const;
+  // A field as found along a class chain, with the class that declares it and its declared type.
+  struct FieldRef {
+    const ast::FieldDecl* field;
+    const ast::ClassDecl* owner;
+    Type type;
+  };
+  const FieldRef* _class_field(Type class_type, std::string_view field) const;
+  const CallableSymbol* _class_method(Type class_type, std::string_view method) const;
+  Type to_type(const ast::Node* type_ref);
+  Type list_of(Type element) { return types_.list_of(element); }
+  Type dict_of(Type key, Type value) { return types_.dict_of(key, value); }
 
   // --- statements ---
-  void analyze_block(const std::vector<ast::Node*>& block, Scope& scope, const CurrentReturn& current_return,
-                     const CurrentClass& current_class);
-  void analyze_stmt(ast::Node* stmt, Scope& scope, const CurrentReturn& current_return,
-                    const CurrentClass& current_class);
-  void validate_assignment_target(ast::Node* target, const TypeInfo& value_type, Scope& scope,
-                                  const CurrentClass& current_class);
+  void analyze_block(const std::vector<ast::Node*>& block, Scope& scope, CurrentReturn current_return,
+                     CurrentClass current_class);
+  void analyze_stmt(ast::Node* stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void validate_assignment_target(ast::Node* target, Type value_type, Scope& scope, CurrentClass current_class);
 
   // --- expressions ---
-  TypeInfo expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class);
+  Type expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class);
   void validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
-                     const CurrentClass& current_class, const ast::Node* call);
-  TypeInfo infer_binop(std::string_view op, const TypeInfo& left, const TypeInfo& right,
-                       const ast::Node* node) const;
+                     CurrentClass current_class, const ast::Node* call);
+  Type infer_binop(std::string_view op, Type left, Type right, const ast::Node* node) const;
 
   // --- built-in functions and member methods ---
-  TypeInfo _builtin_function_call_type(const std::string& name, const std::vector<ast::Node*>& args,
-                                       Scope& scope, const CurrentClass& current_class,
-                                       const ast::Node* call);
-  TypeInfo _validate_string_method_call(const std::string& method, const std::vector<ast::Node*>& args,
-                                        Scope& scope, const CurrentClass& current_class,
-                                        const ast::Node* call);
-  TypeInfo _validate_list_method_call(const TypeInfo& list_type, const std::string& method,
-                                      const std::vector<ast::Node*>& args, Scope& scope,
-                                      const CurrentClass& current_class, const ast::Node* call);
-  TypeInfo _validate_dict_method_call(const TypeInfo& dict_type, const std::string& method,
-                                      const std::vector<ast::Node*>& args, Scope& scope,
-                                      const CurrentClass& current_class, const ast::Node* call);
+  Type _builtin_function_call_type(std::string_view name, const std::vector<ast::Node*>& args, Scope& scope,
+                                   CurrentClass current_class, const ast::Node* call);
+  Type _validate_string_method_call(std::string_view method, const std::vector<ast::Node*>& args, Scope& scope,
+                                    CurrentClass current_class, const ast::Node* call);
+  Type _validate_list_method_call(Type list_type, std::string_view method, const std::vector<ast::Node*>& args,
+                                  Scope& scope, CurrentClass current_class, const ast::Node* call);
+  Type _validate_dict_method_call(Type dict_type, std::string_view method, const std::vector<ast::Node*>& args,
+                                  Scope& scope, CurrentClass current_class, const ast::Node* call);
 
  private:
+  // A top-level class: its declaration, its type, its base (an index, or -1) and its place in
+  // the inheritance forest (set once the classes are known to form one).
+  struct ClassInfo {
+    ast::ClassDecl* decl;
+    Type type;
+    int base = -1;
+    ClassInterval interval;
+  };
+
   // analyzer.cpp
   void _register_declarations(ast::Program& program);
-  void _check_base_classes() const;
+  void _check_base_classes();
   void _check_inheritance_cycles() const;
   void _index_classes();
+  // The index in class_info_ of the top-level class that `type` names, or -1.
+  int _class_index(Type type) const {
+    return type->number < class_of_type_.size() ? class_of_type_[type->number] : -1;
+  }
+  bool _is_subclass(int child, int parent) const;
 
   // statements.cpp
-  void _var_decl(ast::VarDecl& decl, Scope& scope, const CurrentClass& current_class);
-  void _assign(ast::Assign& stmt, Scope& scope, const CurrentClass& current_class);
-  void _compound_assign(ast::CompoundAssign& stmt, Scope& scope, const CurrentClass& current_class);
-  void _return(ast::ReturnStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-               const CurrentClass& current_class);
+  void _var_decl(ast::VarDecl& decl, Scope& scope, CurrentClass current_class);
+  void _assign(ast::Assign& stmt, Scope& scope, CurrentClass current_class);
+  void _compound_assign(ast::CompoundAssign& stmt, Scope& scope, CurrentClass current_class);
+  void _return(ast::ReturnStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
 
   // control_flow.cpp
-  void _if(ast::IfStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-           const CurrentClass& current_class);
-  void _try(ast::TryCatchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-            const CurrentClass& current_class);
-  void _switch(ast::SwitchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-               const CurrentClass& current_class);
-  void _do_while(ast::DoWhileStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                 const CurrentClass& current_class);
-  void _for_in(ast::ForInStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-               const CurrentClass& current_class);
-  void _while(ast::WhileStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-              const CurrentClass& current_class);
-  void _for(ast::ForStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-            const CurrentClass& current_class);
-  void _loop_body(const std::vector<ast::Node*>& body, Scope& scope, const CurrentReturn& current_return,
-                  const CurrentClass& current_class);
-  void _child_block(const std::vector<ast::Node*>& block, Scope& scope, const CurrentReturn& current_return,
-                    const CurrentClass& current_class);
-  void _condition(ast::Node* condition, const char* construct, Scope& scope,
-                  const CurrentClass& current_class);
+  void _if(ast::IfStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _try(ast::TryCatchStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _switch(ast::SwitchStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _do_while(ast::DoWhileStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _for_in(ast::ForInStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _while(ast::WhileStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _for(ast::ForStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
+  void _loop_body(const std::vector<ast::Node*>& body, Scope& scope, CurrentReturn current_return,
+                  CurrentClass current_class);
+  void _child_block(const std::vector<ast::Node*>& block, Scope& scope, CurrentReturn current_return,
+                    CurrentClass current_class);
+  void _condition(ast::Node* condition, const char* construct, Scope& scope, CurrentClass current_class);
 
   // declarations.cpp
-  void _func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class);
+  void _func_decl(ast::FuncDecl& decl, Scope& scope, CurrentClass current_class);
   void _class_decl(ast::ClassDecl& decl, Scope& scope);
   // The index of the first field of each name in a class, keyed by views of the fields' names.
   using FirstFields = std::unordered_map<std::string_view, std::size_t>;
   void _check_field_order(const ast::ClassDecl& decl, std::size_t index, const FirstFields& first);
-  std::optional<Variable> _class_scope_field(std::string_view class_name, std::string_view field) const;
+  std::optional<Variable> _class_scope_field(Type class_type, std::string_view field) const;
 
   // expressions.cpp
-  TypeInfo _var_type(ast::Var& var, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _member_type(ast::MemberAccess& access, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _list_literal_type(ast::ListLiteral& literal, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _dict_literal_type(ast::DictLiteral& literal, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _ternary_type(ast::TernaryExpr& expr, Scope& scope, const CurrentClass& current_class);
-  void _mark_if_field(ast::Var& var, Scope& scope, const CurrentClass& current_class);
+  Type _var_type(ast::Var& var, Scope& scope, CurrentClass current_class);
+  Type _member_type(ast::MemberAccess& access, Scope& scope, CurrentClass current_class);
+  Type _list_literal_type(ast::ListLiteral& literal, Scope& scope, CurrentClass current_class);
+  Type _dict_literal_type(ast::DictLiteral& literal, Scope& scope, CurrentClass current_class);
+  Type _ternary_type(ast::TernaryExpr& expr, Scope& scope, CurrentClass current_class);
+  void _mark_if_field(ast::Var& var, Scope& scope, CurrentClass current_class);
 
   // indexing.cpp
   struct IndexedSlot {
     bool is_list = false;  // else a dictionary
-    TypeInfo slot;         // the element type of a list, the value type of a dictionary
+    Type slot;             // the element type of a list, the value type of a dictionary
   };
-  IndexedSlot _indexed_slot(ast::IndexAccess& access, Scope& scope, const CurrentClass& current_class);
+  IndexedSlot _indexed_slot(ast::IndexAccess& access, Scope& scope, CurrentClass current_class);
 
   // operators.cpp
-  TypeInfo _unary_type(ast::UnaryOp& expr, Scope& scope, const CurrentClass& current_class);
+  Type _unary_type(ast::UnaryOp& expr, Scope& scope, CurrentClass current_class);
 
   // calls.cpp
-  TypeInfo _call_type(ast::FuncCall& call, Scope& scope, const CurrentClass& current_class);
-  TypeInfo _name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& scope,
-                           const CurrentClass& current_class);
-  TypeInfo _member_call_type(ast::FuncCall& call, ast::MemberAccess& callee, Scope& scope,
-                             const CurrentClass& current_class);
+  Type _call_type(ast::FuncCall& call, Scope& scope, CurrentClass current_class);
+  Type _name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& scope, CurrentClass current_class);
+  Type _member_call_type(ast::FuncCall& call, ast::MemberAccess& callee, Scope& scope, CurrentClass current_class);
 
   // Records a resolution on `node`'s fact (its type is recorded by expr_type).
   Fact& _resolve(ast::Node* node, Resolution resolution, const ast::Node* declaration = nullptr,
                  const ast::ClassDecl* owner = nullptr, const Builtin* builtin = nullptr);
-  TypeInfo _expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class);
+  Type _expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class);
 
   ast::Arena& arena_;
   Facts& facts_;
-  std::unordered_map<const ast::FieldDecl*, const ast::ClassDecl*> field_owners_;
+  TypeTable& types_;
+  std::vector<ClassInfo> class_info_;  // in declaration order
+  std::vector<int> class_of_type_;     // by type number: the index in class_info_, or -1
   // Built after the hierarchy checks, once the classes form a forest.
-  std::unordered_map<std::string_view, ClassInterval> class_intervals_;
-  InheritanceIndex<const ast::FieldDecl*> nearest_fields_;  // the first field of a name in each class
-  InheritanceIndex<const ast::FieldDecl*> scope_fields_;    // the last field of a name in each class
+  InheritanceIndex<FieldRef> nearest_fields_;  // the first field of a name in each class
+  InheritanceIndex<FieldRef> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;
   std::deque<CallableSymbol> method_symbols_;  // what methods_ points at
+  ScopeStore scopes_;                          // the entries of the open scopes
 };
 
 // Argument-count and argument-type messages shared by the built-in member methods.
-[[noreturn]] void takes_no_arguments(const std::string& method, const ast::Node* call);
-[[noreturn]] void requires_exactly_one_argument(const std::string& method, const ast::Node* call);
-[[noreturn]] void cannot_call_member(const std::string& member, const TypeInfo& owner, const ast::Node* call);
+[[noreturn]] void takes_no_arguments(std::string_view method, const ast::Node* call);
+[[noreturn]] void requires_exactly_one_argument(std::string_view method, const ast::Node* call);
+[[noreturn]] void cannot_call_member(std::string_view member, Type owner, const ast::Node* call);
 
 // The value kind whose built-in methods a value of `type` has (string, list or dict), or 0.
-BuiltinReceiver receiver_kind(const TypeInfo& type);
+BuiltinReceiver receiver_kind(Type type);
 
 }  // namespace tavro::semantics

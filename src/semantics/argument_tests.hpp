@@ -8,11 +8,11 @@
 
 namespace tavro::semantics {
 
-inline bool is_exactly(const TypeInfo& actual, const TypeInfo& wanted) {
+inline bool is_exactly(Type actual, Type wanted) {
   return actual == wanted || actual == ANY;
 }
 
 // int, float or any.
-inline bool _is_numeric_type(const TypeInfo& type) { return type == INT || type == FLOAT || type == ANY; }
+inline bool _is_numeric_type(Type type) { return type == INT || type == FLOAT || type == ANY; }
 
 }  // namespace tavro::semantics

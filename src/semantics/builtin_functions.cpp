@@ -2,6 +2,8 @@
 // function table; the rest (print, len, str, int, float, bool, type_of) and every top-level
 // function of the program are checked against their table entry. Each rule tests the number of
 // arguments before typing any of them.
+#include <array>
+
 #include "semantics/analyzer_impl.hpp"
 #include "semantics/argument_tests.hpp"
 
@@ -10,13 +12,13 @@ namespace tavro::semantics {
 namespace {
 
 // The result of a numeric built-in for one argument type.
-TypeInfo _numeric_result_type(const TypeInfo& type) {
+Type _numeric_result_type(Type type) {
   if (type == INT || type == FLOAT) return type;
   return ANY;
 }
 
 // The result for two argument types: any wins, then float.
-TypeInfo _numeric_result_type(const TypeInfo& left, const TypeInfo& right) {
+Type _numeric_result_type(Type left, Type right) {
   if (left == ANY || right == ANY) return ANY;
   if (left == FLOAT || right == FLOAT) return FLOAT;
   return INT;
@@ -24,20 +26,20 @@ TypeInfo _numeric_result_type(const TypeInfo& left, const TypeInfo& right) {
 
 }  // namespace
 
-TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const std::vector<ast::Node*>& args,
-                                               Scope& scope, const CurrentClass& current_class,
-                                               const ast::Node* call) {
+Type Analyzer::_builtin_function_call_type(std::string_view name, const std::vector<ast::Node*>& args,
+                                           Scope& scope, CurrentClass current_class, const ast::Node* call) {
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };
+  // Every argument, in order (at most six, which the callers have checked).
   auto type_all = [&] {
-    std::vector<TypeInfo> types;
-    for (std::size_t i = 0; i < args.size(); ++i) types.push_back(type_of_arg(i));
+    std::array<Type, 6> types{};
+    for (std::size_t i = 0; i < args.size(); ++i) types[i] = type_of_arg(i);
     return types;
   };
   // abs, ceil, floor, round, sqrt, sin, cos, tan: one int or float.
-  auto single_number = [&]() -> TypeInfo {
+  auto single_number = [&]() -> Type {
     if (args.size() != 1) requires_exactly_one_argument(name, call);
-    TypeInfo arg = type_of_arg(0);
-    if (!_is_numeric_type(arg)) error(name + " requires int or float, not " + arg.display(), call);
+    Type arg = type_of_arg(0);
+    if (!_is_numeric_type(arg)) error(std::string(name) + " requires int or float, not " + arg->display(), call);
     return arg;
   };
 
@@ -52,24 +54,24 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
     return single_number() == ANY ? ANY : FLOAT;
   if (name == "random") {
     if (args.size() != 2) error("random requires exactly 2 arguments: min and max", call);
-    std::vector<TypeInfo> types = type_all();
+    const auto types = type_all();
     if (!is_exactly(types[0], INT) || !is_exactly(types[1], INT)) {
-      error("random requires int arguments, not " + types[0].display() + " and " + types[1].display(), call);
+      error("random requires int arguments, not " + types[0]->display() + " and " + types[1]->display(), call);
     }
     return types[0] == ANY || types[1] == ANY ? ANY : INT;
   }
   if (name == "date") {
     if (args.size() != 3) error("date requires exactly 3 arguments: year, month, day", call);
-    std::vector<TypeInfo> types = type_all();
-    for (const TypeInfo& type : types) {
-      if (!is_exactly(type, INT)) {
-        error("date requires int arguments, not " + types[0].display() + ", " + types[1].display() + ", " +
-                  types[2].display(),
+    const auto types = type_all();
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!is_exactly(types[i], INT)) {
+        error("date requires int arguments, not " + types[0]->display() + ", " + types[1]->display() + ", " +
+                  types[2]->display(),
               call);
       }
     }
-    for (const TypeInfo& type : types) {
-      if (type != INT) return ANY;
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (types[i] != INT) return ANY;
     }
     return DATE;
   }
@@ -77,12 +79,12 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
     if (args.size() != 6) {
       error("datetime requires exactly 6 arguments: year, month, day, hour, minute, second", call);
     }
-    std::vector<TypeInfo> types = type_all();
-    for (const TypeInfo& type : types) {
-      if (!is_exactly(type, INT)) error("datetime requires int arguments", call);
+    const auto types = type_all();
+    for (std::size_t i = 0; i < 6; ++i) {
+      if (!is_exactly(types[i], INT)) error("datetime requires int arguments", call);
     }
-    for (const TypeInfo& type : types) {
-      if (type != INT) return ANY;
+    for (std::size_t i = 0; i < 6; ++i) {
+      if (types[i] != INT) return ANY;
     }
     return DATETIME;
   }
@@ -91,10 +93,10 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
     return name == "today" ? DATE : DATETIME;
   }
   if (name == "max" || name == "min" || name == "pow") {
-    if (args.size() != 2) error(name + " requires exactly 2 arguments", call);
-    std::vector<TypeInfo> types = type_all();
+    if (args.size() != 2) error(std::string(name) + " requires exactly 2 arguments", call);
+    const auto types = type_all();
     if (!_is_numeric_type(types[0]) || !_is_numeric_type(types[1])) {
-      error(name + " requires numeric arguments, not " + types[0].display() + " and " + types[1].display(),
+      error(std::string(name) + " requires numeric arguments, not " + types[0]->display() + " and " + types[1]->display(),
             call);
     }
     return _numeric_result_type(types[0], types[1]);
@@ -103,14 +105,14 @@ TypeInfo Analyzer::_builtin_function_call_type(const std::string& name, const st
     if (args.empty() || args.size() > 2)
       error("log requires 1 or 2 arguments: log(value) or log(value, base)", call);
     for (std::size_t i = 0; i < args.size(); ++i) {
-      TypeInfo arg = type_of_arg(i);
-      if (!_is_numeric_type(arg)) error("log requires numeric arguments, not " + arg.display(), call);
+      Type arg = type_of_arg(i);
+      if (!_is_numeric_type(arg)) error("log requires numeric arguments, not " + arg->display(), call);
     }
     return FLOAT;
   }
   const CallableSymbol& symbol = functions.at(name);
   validate_call(symbol, args, scope, current_class, call);
-  return _result_type(symbol);
+  return symbol.result;
 }
 
 }  // namespace tavro::semantics

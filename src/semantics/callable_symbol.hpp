@@ -19,15 +19,14 @@ struct CallableSymbol {
   const ast::Node* declaration = nullptr;
   // The class that declares a method or constructor; null for functions.
   const ast::ClassDecl* owner = nullptr;
-  // A function, method or constructor of the program: its parameters and return type as declared
-  // (no return type: any). Their types are read from the declaration when a call is checked, so a
-  // program of many declarations keeps no copies of them.
+  // A function, method or constructor of the program: its parameters as declared. Their types are
+  // read from the declaration when a call is checked, so a program of many declarations keeps no
+  // copies of them.
   const std::vector<ast::Param>* declared_params = nullptr;
-  const ast::Node* declared_return = nullptr;
-  // A built-in function (whose parameters are all `any`): its parameter count. A built-in or a
-  // constructor: its result.
+  // A built-in function (whose parameters are all `any`): its parameter count.
   std::size_t builtin_arity = 0;
-  const TypeInfo* fixed_result = nullptr;
+  // What a call gives: the declared return type (no return type: any), void for a constructor.
+  Type result = nullptr;
 
   std::size_t arity() const { return declared_params != nullptr ? declared_params->size() : builtin_arity; }
 };

@@ -4,36 +4,33 @@
 
 namespace tavro::semantics {
 
-bool Analyzer::_is_subclass(std::string_view child, std::string_view parent) const {
-  if (child == parent) return true;
-  auto child_at = class_intervals_.find(child);
-  auto parent_at = class_intervals_.find(parent);
-  if (child_at == class_intervals_.end() || parent_at == class_intervals_.end()) return false;
+bool Analyzer::_is_subclass(int child, int parent) const {
   // The chain of a class passes through exactly the classes whose subtree holds it.
-  return parent_at->second.begin <= child_at->second.begin && child_at->second.begin < parent_at->second.end;
+  const ClassInterval& of_child = class_info_[child].interval;
+  const ClassInterval& of_parent = class_info_[parent].interval;
+  return of_parent.begin <= of_child.begin && of_child.begin < of_parent.end;
 }
 
-bool Analyzer::_is_assignable(const TypeInfo& expected, const TypeInfo& actual) const {
+bool Analyzer::_is_assignable(Type expected, Type actual) const {
   if (is_assignable(expected, actual)) return true;
   // null fits every declared class, and a subclass instance fits its base.
-  if (actual == NULL_TYPE && classes.count(expected.name)) return true;
-  if (classes.count(expected.name) && classes.count(actual.name))
-    return _is_subclass(actual.name, expected.name);
-  return false;
+  const int expected_class = _class_index(expected);
+  if (expected_class < 0) return false;
+  if (actual == NULL_TYPE) return true;
+  const int actual_class = _class_index(actual);
+  return actual_class >= 0 && _is_subclass(actual_class, expected_class);
 }
 
-const ast::FieldDecl* Analyzer::_class_field(std::string_view class_name, std::string_view field) const {
-  auto where = class_intervals_.find(class_name);
-  if (where == class_intervals_.end()) return nullptr;
-  const ast::FieldDecl* const* found = nearest_fields_.nearest(field, where->second.begin);
-  return found ? *found : nullptr;
+const Analyzer::FieldRef* Analyzer::_class_field(Type class_type, std::string_view field) const {
+  const int cls = _class_index(class_type);
+  if (cls < 0) return nullptr;
+  return nearest_fields_.nearest(field, class_info_[cls].interval.begin);
 }
 
-const CallableSymbol* Analyzer::_class_method(std::string_view class_name,
-                                              std::string_view method) const {
-  auto where = class_intervals_.find(class_name);
-  if (where == class_intervals_.end()) return nullptr;
-  const CallableSymbol* const* found = methods_.nearest(method, where->second.begin);
+const CallableSymbol* Analyzer::_class_method(Type class_type, std::string_view method) const {
+  const int cls = _class_index(class_type);
+  if (cls < 0) return nullptr;
+  const CallableSymbol* const* found = methods_.nearest(method, class_info_[cls].interval.begin);
   return found ? *found : nullptr;
 }
 

@@ -5,13 +5,13 @@
 namespace tavro::semantics {
 
 void Analyzer::_child_block(const std::vector<ast::Node*>& block, Scope& scope,
-                            const CurrentReturn& current_return, const CurrentClass& current_class) {
+                            CurrentReturn current_return, CurrentClass current_class) {
   Scope inner(&scope);
   analyze_block(block, inner, current_return, current_class);
 }
 
 void Analyzer::_loop_body(const std::vector<ast::Node*>& body, Scope& scope,
-                          const CurrentReturn& current_return, const CurrentClass& current_class) {
+                          CurrentReturn current_return, CurrentClass current_class) {
   // An error ends the whole analysis, so the depth needs no restoring on the way out of one.
   ++loop_depth;
   analyze_block(body, scope, current_return, current_class);
@@ -20,15 +20,15 @@ void Analyzer::_loop_body(const std::vector<ast::Node*>& body, Scope& scope,
 
 // A condition must be bool (or any). `construct` names the statement in the message ("if", "while").
 void Analyzer::_condition(ast::Node* condition, const char* construct, Scope& scope,
-                          const CurrentClass& current_class) {
-  TypeInfo type = expr_type(condition, scope, current_class);
+                          CurrentClass current_class) {
+  Type type = expr_type(condition, scope, current_class);
   if (type != BOOL && type != ANY) {
-    error(std::string(construct) + " condition must be bool, not " + type.display(), condition);
+    error(std::string(construct) + " condition must be bool, not " + type->display(), condition);
   }
 }
 
-void Analyzer::_if(ast::IfStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                   const CurrentClass& current_class) {
+void Analyzer::_if(ast::IfStmt& stmt, Scope& scope, CurrentReturn current_return,
+                   CurrentClass current_class) {
   _condition(stmt.condition, "if", scope, current_class);
   _child_block(stmt.then_block, scope, current_return, current_class);
   for (ast::ElifPart& part : stmt.elif_parts) {
@@ -38,8 +38,8 @@ void Analyzer::_if(ast::IfStmt& stmt, Scope& scope, const CurrentReturn& current
   if (stmt.else_block) _child_block(*stmt.else_block, scope, current_return, current_class);
 }
 
-void Analyzer::_try(ast::TryCatchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                    const CurrentClass& current_class) {
+void Analyzer::_try(ast::TryCatchStmt& stmt, Scope& scope, CurrentReturn current_return,
+                    CurrentClass current_class) {
   _child_block(stmt.try_block, scope, current_return, current_class);
   // The catch block shares the scope of the caught error's name, so redeclaring that name fails.
   Scope catch_scope(&scope);
@@ -48,17 +48,17 @@ void Analyzer::_try(ast::TryCatchStmt& stmt, Scope& scope, const CurrentReturn& 
   if (stmt.finally_block) _child_block(*stmt.finally_block, scope, current_return, current_class);
 }
 
-void Analyzer::_switch(ast::SwitchStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                       const CurrentClass& current_class) {
-  TypeInfo switch_type = expr_type(stmt.value, scope, current_class);
+void Analyzer::_switch(ast::SwitchStmt& stmt, Scope& scope, CurrentReturn current_return,
+                       CurrentClass current_class) {
+  Type switch_type = expr_type(stmt.value, scope, current_class);
   for (ast::SwitchCase* switch_case : stmt.cases) {
-    TypeInfo case_type = expr_type(switch_case->value, scope, current_class);
+    Type case_type = expr_type(switch_case->value, scope, current_class);
     // A case may be narrower or wider than the switched value, but not unrelated to it.
     bool related = switch_type == ANY || case_type == ANY || _is_assignable(switch_type, case_type) ||
                    _is_assignable(case_type, switch_type);
     if (!related) {
-      error("Incompatible case type: switch is " + switch_type.display() + " but case is " +
-                case_type.display(),
+      error("Incompatible case type: switch is " + switch_type->display() + " but case is " +
+                case_type->display(),
             switch_case);
     }
     _child_block(switch_case->body, scope, current_return, current_class);
@@ -67,15 +67,15 @@ void Analyzer::_switch(ast::SwitchStmt& stmt, Scope& scope, const CurrentReturn&
   if (stmt.default_block) _child_block(*stmt.default_block, scope, current_return, current_class);
 }
 
-void Analyzer::_while(ast::WhileStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                      const CurrentClass& current_class) {
+void Analyzer::_while(ast::WhileStmt& stmt, Scope& scope, CurrentReturn current_return,
+                      CurrentClass current_class) {
   _condition(stmt.condition, "while", scope, current_class);
   Scope body_scope(&scope);
   _loop_body(stmt.body, body_scope, current_return, current_class);
 }
 
-void Analyzer::_do_while(ast::DoWhileStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                         const CurrentClass& current_class) {
+void Analyzer::_do_while(ast::DoWhileStmt& stmt, Scope& scope, CurrentReturn current_return,
+                         CurrentClass current_class) {
   {
     Scope body_scope(&scope);
     _loop_body(stmt.body, body_scope, current_return, current_class);
@@ -84,18 +84,18 @@ void Analyzer::_do_while(ast::DoWhileStmt& stmt, Scope& scope, const CurrentRetu
   _condition(stmt.condition, "do-while", scope, current_class);
 }
 
-void Analyzer::_for_in(ast::ForInStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                       const CurrentClass& current_class) {
-  TypeInfo iterable = expr_type(stmt.iterable, scope, current_class);
-  TypeInfo item;
-  if (iterable.name == "list") {
+void Analyzer::_for_in(ast::ForInStmt& stmt, Scope& scope, CurrentReturn current_return,
+                       CurrentClass current_class) {
+  Type iterable = expr_type(stmt.iterable, scope, current_class);
+  Type item = nullptr;
+  if (is_list(iterable)) {
     item = element_type(iterable);
-  } else if (iterable.name == "dict") {
+  } else if (is_dict(iterable)) {
     item = key_type(iterable);
   } else if (iterable == ANY) {
     item = ANY;
   } else {
-    error("for-in requires list or dict, not " + iterable.display(), &stmt);
+    error("for-in requires list or dict, not " + iterable->display(), &stmt);
   }
   // The body shares the loop variable's scope, so redeclaring the loop variable fails.
   Scope loop_scope(&scope);
@@ -103,8 +103,8 @@ void Analyzer::_for_in(ast::ForInStmt& stmt, Scope& scope, const CurrentReturn& 
   _loop_body(stmt.body, loop_scope, current_return, current_class);
 }
 
-void Analyzer::_for(ast::ForStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                    const CurrentClass& current_class) {
+void Analyzer::_for(ast::ForStmt& stmt, Scope& scope, CurrentReturn current_return,
+                    CurrentClass current_class) {
   Scope loop_scope(&scope);
   auto header_part = [&](ast::Node* part) {
     if (part == nullptr) return;

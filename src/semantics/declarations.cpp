@@ -5,7 +5,7 @@
 
 namespace tavro::semantics {
 
-void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass& current_class) {
+void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, CurrentClass current_class) {
   // Parameters and the body's own declarations share one scope: a local named like a parameter is
   // a redeclaration.
   Scope function_scope(&scope);
@@ -13,17 +13,16 @@ void Analyzer::_func_decl(ast::FuncDecl& decl, Scope& scope, const CurrentClass&
   analyze_block(decl.body, function_scope, to_type(decl.return_type), current_class);
 }
 
-std::optional<Variable> Analyzer::_class_scope_field(std::string_view class_name,
-                                                     std::string_view field) const {
+std::optional<Variable> Analyzer::_class_scope_field(Type class_type, std::string_view field) const {
   // The class scope sees each field name as the most distant ancestor declares it (and, of two
   // fields of one name in that class, the later one), so a subclass that declares a field again
   // does not change the type of the bare name. Member access through `this` (_class_field) takes
   // the nearest declaration instead.
-  auto where = class_intervals_.find(class_name);
-  if (where == class_intervals_.end()) return std::nullopt;
-  const ast::FieldDecl* const* found = scope_fields_.farthest(field, where->second.begin);
+  const int cls = _class_index(class_type);
+  if (cls < 0) return std::nullopt;
+  const FieldRef* found = scope_fields_.farthest(field, class_info_[cls].interval.begin);
   if (found == nullptr) return std::nullopt;
-  return Variable{to_type((*found)->type_ref), (*found)->is_const};
+  return Variable{found->type, found->field->is_const};
 }
 
 void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index, const FirstFields& first) {
@@ -51,16 +50,17 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index,
 }
 
 void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
-  const CurrentClass current_class = decl.name.view();
-  const TypeInfo class_type(decl.name.str());
+  const Type class_type = types_.named(decl.name);
+  const ClassContext context{decl.name.view(), class_type};
+  const CurrentClass current_class = &context;
 
   Scope class_scope(&scope);
   class_scope.is_class_scope = true;
   class_scope.declare("this", class_type, &decl);
   // The fields are those of the class registered under this name (a class declared below the top
   // level and not registered sees none).
-  class_scope.class_fields = [this, name = decl.name](std::string_view field) {
-    return _class_scope_field(name, field);
+  class_scope.class_fields = [this, class_type](std::string_view field) {
+    return _class_scope_field(class_type, field);
   };
 
   // The index of the first field of each name, made once for the class.
@@ -70,25 +70,24 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
   for (std::size_t index = 0; index < decl.fields.size(); ++index) {
     ast::FieldDecl* field = decl.fields[index];
     if (field->value == nullptr) continue;
-    TypeInfo expected = to_type(field->type_ref);
+    Type expected = to_type(field->type_ref);
     const auto* list = field->value->as<ast::ListLiteral>();
     const auto* dict = field->value->as<ast::DictLiteral>();
     // An empty literal takes the field's container type.
-    if ((list && list->items.empty() && expected.name == "list") ||
-        (dict && dict->entries.empty() && expected.name == "dict")) {
+    if ((list && list->items.empty() && is_list(expected)) || (dict && dict->entries.empty() && is_dict(expected))) {
       continue;
     }
-    TypeInfo actual = expr_type(field->value, class_scope, current_class);
+    Type actual = expr_type(field->value, class_scope, current_class);
     if (!_is_assignable(expected, actual)) {
-      error("Cannot initialize field " + quoted(field->name) + " of type " + expected.display() + " with " +
-                actual.display(),
+      error("Cannot initialize field " + quoted(field->name) + " of type " + expected->display() + " with " +
+                actual->display(),
             field);
     }
     _check_field_order(decl, index, first_fields);
   }
 
   auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params,
-                         const std::vector<ast::Node*>& body, const TypeInfo& return_type) {
+                         const std::vector<ast::Node*>& body, Type return_type) {
     Scope member_scope(&class_scope);
     member_scope.declare("this", class_type, member);
     for (const ast::Param& param : params) member_scope.declare(param.name, to_type(param.type), member);

@@ -5,21 +5,21 @@
 
 namespace tavro::semantics {
 
-TypeInfo Analyzer::_validate_dict_method_call(const TypeInfo& dict_type, const std::string& method,
+Type Analyzer::_validate_dict_method_call(Type dict_type, std::string_view method,
                                               const std::vector<ast::Node*>& args, Scope& scope,
-                                              const CurrentClass& current_class, const ast::Node* call) {
-  const TypeInfo key = key_type(dict_type);
-  const TypeInfo value = value_type(dict_type);
+                                              CurrentClass current_class, const ast::Node* call) {
+  const Type key = key_type(dict_type);
+  const Type value = value_type(dict_type);
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };
-  auto no_arguments = [&](const TypeInfo& result) {
+  auto no_arguments = [&](Type result) {
     if (!args.empty()) takes_no_arguments(method, call);
     return result;
   };
   // The key argument of contains_key, get, remove and put.
   auto key_argument = [&](std::size_t i) {
-    TypeInfo arg = type_of_arg(i);
+    Type arg = type_of_arg(i);
     if (!_is_assignable(key, arg)) {
-      error(method + " expects key type " + key.display() + " but got " + arg.display(), call);
+      error(std::string(method) + " expects key type " + key->display() + " but got " + arg->display(), call);
     }
   };
 
@@ -38,9 +38,9 @@ TypeInfo Analyzer::_validate_dict_method_call(const TypeInfo& dict_type, const s
     if (args.empty() || args.size() > 2) error("get accepts 1 or 2 arguments", call);
     key_argument(0);
     if (args.size() == 2) {
-      TypeInfo fallback = type_of_arg(1);
+      Type fallback = type_of_arg(1);
       if (!_is_assignable(value, fallback)) {
-        error("get default value must be compatible with " + value.display() + ", not " + fallback.display(),
+        error("get default value must be compatible with " + value->display() + ", not " + fallback->display(),
               call);
       }
     }
@@ -49,18 +49,18 @@ TypeInfo Analyzer::_validate_dict_method_call(const TypeInfo& dict_type, const s
   if (method == "merge") {
     // The letters K and V stand literally in the count message.
     if (args.size() != 1) error("merge requires exactly 1 argument: dict<K, V>", call);
-    TypeInfo other = type_of_arg(0);
+    Type other = type_of_arg(0);
     if (!_is_assignable(dict_type, other)) {
-      error("merge expects " + dict_type.display() + " but got " + other.display(), call);
+      error("merge expects " + dict_type->display() + " but got " + other->display(), call);
     }
     return dict_type;
   }
   if (method == "put") {
     if (args.size() != 2) error("put requires exactly 2 arguments: key and value", call);
     key_argument(0);
-    TypeInfo stored = type_of_arg(1);
+    Type stored = type_of_arg(1);
     if (!_is_assignable(value, stored)) {
-      error("put expects value type " + value.display() + " but got " + stored.display(), call);
+      error("put expects value type " + value->display() + " but got " + stored->display(), call);
     }
     return VOID;
   }

@@ -8,10 +8,10 @@
 
 namespace tavro::semantics {
 
-TypeInfo Analyzer::expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
-  TypeInfo type = _expr_type(expr, scope, current_class);
+Type Analyzer::expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class) {
+  Type type = _expr_type(expr, scope, current_class);
   // A literal's type is read from its value (Facts::type_of), so it takes no entry.
-  if (expr->kind != ast::NodeKind::Literal) facts_.record(expr).type_number = facts_.intern(type);
+  if (expr->kind != ast::NodeKind::Literal) facts_.record(expr).type_number = type->number;
   return type;
 }
 
@@ -24,7 +24,7 @@ Fact& Analyzer::_resolve(ast::Node* node, Resolution resolution, const ast::Node
   return fact;
 }
 
-TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass& current_class) {
+Type Analyzer::_expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class) {
   // The tree builder never leaves out an expression that the grammar requires.
   if (expr == nullptr) throw std::logic_error("syntax tree lacks a required expression");
   switch (expr->kind) {
@@ -34,7 +34,7 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
       return _var_type(*expr->as<ast::Var>(), scope, current_class);
     case ast::NodeKind::ThisRef:
       if (!current_class) error("Use of 'this' outside of a class", expr);
-      return TypeInfo(std::string(*current_class));
+      return current_class->type;
     case ast::NodeKind::MemberAccess:
       return _member_type(*expr->as<ast::MemberAccess>(), scope, current_class);
     case ast::NodeKind::IndexAccess:
@@ -56,12 +56,12 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
         spine.push_back(leaf->as<ast::BinOp>());
         leaf = spine.back()->left;
       }
-      TypeInfo left = expr_type(leaf, scope, current_class);
+      Type left = expr_type(leaf, scope, current_class);
       for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
         ast::BinOp* binop = *it;
-        TypeInfo right = expr_type(binop->right, scope, current_class);
+        Type right = expr_type(binop->right, scope, current_class);
         left = infer_binop(binop->op, left, right, binop);
-        if (binop != expr) facts_.record(binop).type_number = facts_.intern(left);
+        if (binop != expr) facts_.record(binop).type_number = left->number;
       }
       return left;
     }
@@ -99,7 +99,7 @@ TypeInfo Analyzer::_expr_type(ast::Node* expr, Scope& scope, const CurrentClass&
   error("Unsupported expression: " + std::string(expr->class_name()), expr);
 }
 
-void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, const CurrentClass& current_class) {
+void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, CurrentClass current_class) {
   // A name whose nearest declaration is a field of the enclosing class is written with the
   // receiver in front by the generators. A parameter or local of that name hides the field.
   if (!current_class) return;
@@ -107,7 +107,7 @@ void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, const CurrentClass& c
   if (owner != nullptr && owner->is_class_scope) var._implicit_this = true;
 }
 
-TypeInfo Analyzer::_var_type(ast::Var& var, Scope& scope, const CurrentClass& current_class) {
+Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class) {
   // Function and class names win over variables of the same name.
   if (auto function = functions.find(var.name); function != functions.end()) {
     if (function->second.declaration) {
@@ -115,87 +115,86 @@ TypeInfo Analyzer::_var_type(ast::Var& var, Scope& scope, const CurrentClass& cu
     } else {
       _resolve(&var, Resolution::builtin_function, nullptr, nullptr, builtin_function(var.name));
     }
-    return TypeInfo("callable:" + var.name);
+    return types_.named("callable:" + var.name);
   }
   if (auto cls = classes.find(var.name); cls != classes.end()) {
-    _resolve(&var, Resolution::class_name, cls->second, cls->second);
-    return TypeInfo("callable_class:" + var.name);
+    ast::ClassDecl* decl = class_info_[cls->second].decl;
+    _resolve(&var, Resolution::class_name, decl, decl);
+    return types_.named("callable_class:" + var.name);
   }
   // The scope that holds the name is found once; a name held by a class scope is a field of the
   // enclosing class (see _mark_if_field).
-  Scope* owner = scope.resolve_scope(var.name);
-  if (owner == nullptr) scope.lookup(var.name, &var);  // reports the undeclared name
-  if (current_class && owner->is_class_scope) var._implicit_this = true;
-  TypeInfo type = owner->local(var.name)->type;
+  const Binding found = scope.resolve(var.name);
+  if (found.scope == nullptr) scope.lookup(var.name, &var);  // reports the undeclared name
+  if (current_class && found.scope->is_class_scope) var._implicit_this = true;
   if (var._implicit_this) {
-    const ast::FieldDecl* field = _class_field(*current_class, var.name);
-    _resolve(&var, Resolution::field, field, field ? field_owners_.at(field) : nullptr);
+    const FieldRef* field = _class_field(current_class->type, var.name);
+    _resolve(&var, Resolution::field, field ? field->field : nullptr, field ? field->owner : nullptr);
   } else {
-    _resolve(&var, Resolution::variable, owner->declaration(var.name));
+    _resolve(&var, Resolution::variable, found.declaration);
   }
-  return type;
+  return found.variable.type;
 }
 
-TypeInfo Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, const CurrentClass& current_class) {
-  TypeInfo owner = expr_type(access.obj, scope, current_class);
-  if (classes.count(owner.name)) {
-    if (const ast::FieldDecl* field = _class_field(owner.name, access.member)) {
-      _resolve(&access, Resolution::field, field, field_owners_.at(field));
-      return to_type(field->type_ref);
+Type Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, CurrentClass current_class) {
+  Type owner = expr_type(access.obj, scope, current_class);
+  if (_class_index(owner) >= 0) {
+    if (const FieldRef* field = _class_field(owner, access.member)) {
+      _resolve(&access, Resolution::field, field->field, field->owner);
+      return field->type;
     }
-    if (const CallableSymbol* method = _class_method(owner.name, access.member)) {
+    if (const CallableSymbol* method = _class_method(owner, access.member)) {
       _resolve(&access, Resolution::method, method->declaration, method->owner);
-      return TypeInfo("bound_method:" + owner.name + ":" + access.member);
+      return types_.named("bound_method:" + owner->name + ":" + access.member);
     }
-    error("Member " + quoted(access.member) + " does not exist in " + quoted(owner.name), &access);
+    error("Member " + quoted(access.member) + " does not exist in " + quoted(owner->name), &access);
   }
   if (const Builtin* row = builtin_method(receiver_kind(owner), access.member)) {
     _resolve(&access, Resolution::builtin_method, nullptr, nullptr, row);
-    return TypeInfo("bound_builtin:" + owner.name + ":" + access.member);
+    return types_.named("bound_builtin:" + owner->name + ":" + access.member);
   }
   // Members of values whose type is not tracked, and unknown members of built-in values, are any.
   return ANY;
 }
 
-TypeInfo Analyzer::_list_literal_type(ast::ListLiteral& literal, Scope& scope,
-                                      const CurrentClass& current_class) {
+Type Analyzer::_list_literal_type(ast::ListLiteral& literal, Scope& scope, CurrentClass current_class) {
   if (literal.items.empty()) return list_of(ANY);
-  std::vector<TypeInfo> items;
-  items.reserve(literal.items.size());
-  for (ast::Node* item : literal.items) items.push_back(expr_type(item, scope, current_class));
   // The first item's type, if every item fits it; else any.
-  for (const TypeInfo& item : items) {
-    if (!_is_assignable(items.front(), item)) return list_of(ANY);
+  Type first = nullptr;
+  bool all_fit = true;
+  for (ast::Node* item : literal.items) {
+    Type type = expr_type(item, scope, current_class);
+    if (first == nullptr) first = type;
+    all_fit = all_fit && _is_assignable(first, type);
   }
-  return list_of(items.front());
+  return list_of(all_fit ? first : ANY);
 }
 
-TypeInfo Analyzer::_dict_literal_type(ast::DictLiteral& literal, Scope& scope,
-                                      const CurrentClass& current_class) {
+Type Analyzer::_dict_literal_type(ast::DictLiteral& literal, Scope& scope, CurrentClass current_class) {
   if (literal.entries.empty()) return dict_of(ANY, ANY);
-  // All keys are typed before any value.
-  std::vector<TypeInfo> keys, values;
-  keys.reserve(literal.entries.size());
-  values.reserve(literal.entries.size());
-  for (ast::DictEntry* entry : literal.entries) keys.push_back(expr_type(entry->key, scope, current_class));
-  for (ast::DictEntry* entry : literal.entries)
-    values.push_back(expr_type(entry->value, scope, current_class));
-  auto common = [this](const std::vector<TypeInfo>& types) {
-    for (const TypeInfo& type : types) {
-      if (!_is_assignable(types.front(), type)) return ANY;
+  // All keys are typed before any value; each side is the first one's type if every one fits it,
+  // else any.
+  auto common = [&](ast::Node* ast::DictEntry::*part) {
+    Type first = nullptr;
+    bool all_fit = true;
+    for (ast::DictEntry* entry : literal.entries) {
+      Type type = expr_type(entry->*part, scope, current_class);
+      if (first == nullptr) first = type;
+      all_fit = all_fit && _is_assignable(first, type);
     }
-    return types.front();
+    return all_fit ? first : ANY;
   };
-  return dict_of(common(keys), common(values));
+  Type key = common(&ast::DictEntry::key);
+  return dict_of(key, common(&ast::DictEntry::value));
 }
 
-TypeInfo Analyzer::_ternary_type(ast::TernaryExpr& expr, Scope& scope, const CurrentClass& current_class) {
-  TypeInfo condition = expr_type(expr.condition, scope, current_class);
+Type Analyzer::_ternary_type(ast::TernaryExpr& expr, Scope& scope, CurrentClass current_class) {
+  Type condition = expr_type(expr.condition, scope, current_class);
   if (condition != BOOL && condition != ANY) {
-    error("Ternary condition must be bool, not " + condition.display(), expr.condition);
+    error("Ternary condition must be bool, not " + condition->display(), expr.condition);
   }
-  TypeInfo then_type = expr_type(expr.then_value, scope, current_class);
-  TypeInfo else_type = expr_type(expr.else_value, scope, current_class);
+  Type then_type = expr_type(expr.then_value, scope, current_class);
+  Type else_type = expr_type(expr.else_value, scope, current_class);
   // The wider of the two branches, or any when neither fits the other.
   if (_is_assignable(then_type, else_type)) return then_type;
   if (_is_assignable(else_type, then_type)) return else_type;

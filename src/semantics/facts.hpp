@@ -8,9 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
@@ -83,13 +80,11 @@ class Facts {
   const TypeInfo* type_of(const ast::Node* node) const {
     if (const Fact* fact = of(node)) return type(*fact);
     if (node != nullptr && node->kind == ast::NodeKind::Literal && !empty())
-      return &literal_type(static_cast<const ast::Literal*>(node)->value);
+      return literal_type(static_cast<const ast::Literal*>(node)->value);
     return nullptr;
   }
   // A fact's static type, or null for none.
-  const TypeInfo* type(const Fact& fact) const {
-    return fact.type_number != 0 && fact.type_number <= types_.size() ? &types_[fact.type_number - 1] : nullptr;
-  }
+  const TypeInfo* type(const Fact& fact) const { return types_.at(fact.type_number); }
 
   // The fact of a node, made on first use: typing a node again updates the same entry.
   Fact& record(ast::Node* node) {
@@ -111,16 +106,14 @@ class Facts {
   // analysis records about one fact per node of the tree).
   void reserve(std::size_t nodes) { entries_.reserve(nodes + 1); }
 
-  // The number of the one stored copy of a type (for Fact::type_number): found by the type's
-  // structure (name and arguments), without writing its display form.
-  std::uint32_t intern(const TypeInfo& type);
+  // The build's types: Fact::type_number is a type's number there.
+  TypeTable& types() { return types_; }
+  const TypeTable& types() const { return types_; }
 
  private:
   std::vector<Fact, ast::HugePageAllocator<Fact>> entries_;
   bool analysed_ = false;
-  std::deque<TypeInfo> types_;  // stable addresses; type number n is types_[n - 1]
-  std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;
-  std::uint32_t last_ = 0;  // the type interned last: consecutive facts often share it
+  TypeTable types_;
 };
 
 }  // namespace tavro::semantics

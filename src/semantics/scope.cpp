@@ -1,81 +1,77 @@
 #include "semantics/scope.hpp"
 
+#include <cstring>
+#include <stdexcept>
+
 #include "semantics/diagnostics.hpp"
 
 namespace tavro::semantics {
 
 namespace {
 
-[[noreturn]] void undeclared(std::string_view name, const ast::Node* node) {
-  error("Undeclared variable: " + quoted(name), node);
+// Names of one parse are stored once, so equal names usually share their bytes.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 }  // namespace
 
-const Scope::Entry* Scope::find(std::string_view name) const {
+void Scope::undeclared(std::string_view name, const ast::Node* node) {
+  error("Undeclared variable: " + quoted(name), node);
+}
+
+void Scope::assigned_const(std::string_view name, const ast::Node* node) {
+  error("Cannot assign to const variable: " + quoted(name), node);
+}
+
+void Scope::mismatch(std::string_view name, Type declared, Type value, const ast::Node* node) {
+  error("Cannot assign " + value->display() + " to variable " + quoted(name) + " of type " + declared->display(),
+        node);
+}
+
+const ScopeStore::Entry* Scope::find(std::string_view name) const {
+  const auto& entries = store_.entries_;
   if (!index_.empty()) {
     auto found = index_.find(name);
-    return found == index_.end() ? nullptr : &entries_[found->second];
+    return found == index_.end() ? nullptr : &entries[found->second];
   }
-  for (const Entry& entry : entries_) {
-    if (entry.name == name) return &entry;
+  for (std::size_t i = begin_; i < end_; ++i) {
+    if (same_name(entries[i].name, name)) return &entries[i];
   }
   return nullptr;
 }
 
-std::optional<Variable> Scope::local(std::string_view name) const {
-  if (const Entry* entry = find(name)) return entry->variable;
-  if (class_fields) return class_fields(name);
-  return std::nullopt;
-}
-
-const ast::Node* Scope::declaration(std::string_view name) const {
-  const Entry* entry = find(name);
-  return entry ? entry->declaration : nullptr;
-}
-
-void Scope::declare(std::string_view name, const TypeInfo& type, const ast::Node* node, bool is_const) {
+void Scope::declare(std::string_view name, Type type, const ast::Node* node, bool is_const) {
   if (find(name) || (class_fields && class_fields(name))) {
     error("Redeclaration of " + quoted(name) + " in the same scope", node);
   }
-  entries_.push_back(Entry{std::string(name), Variable{type, is_const}, node});
-  if (entries_.size() > kScanned) {
+  auto& entries = store_.entries_;
+  if (entries.size() != end_) throw std::logic_error("declaration in a scope that is not the innermost");
+  entries.push_back(ScopeStore::Entry{name, Variable{type, is_const}, node});
+  ++end_;
+  if (end_ - begin_ > kScanned) {
     if (index_.empty()) {
-      for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].name, i);
+      for (std::size_t i = begin_; i < end_; ++i) index_.emplace(entries[i].name, i);
     } else {
-      index_.emplace(std::string(name), entries_.size() - 1);
+      index_.emplace(name, end_ - 1);
     }
   }
 }
 
-Scope* Scope::resolve_scope(std::string_view name) {
+Binding Scope::resolve(std::string_view name) {
   for (Scope* scope = this; scope != nullptr; scope = scope->parent) {
-    if (scope->find(name) || (scope->class_fields && scope->class_fields(name))) return scope;
-  }
-  return nullptr;
-}
-
-TypeInfo Scope::lookup(std::string_view name, const ast::Node* node) {
-  for (Scope* scope = this; scope != nullptr; scope = scope->parent) {
-    if (const Entry* entry = scope->find(name)) return entry->variable.type;
+    if (const ScopeStore::Entry* entry = scope->find(name)) return {scope, entry->variable, entry->declaration};
     if (scope->class_fields) {
-      if (std::optional<Variable> field = scope->class_fields(name)) return field->type;
+      if (std::optional<Variable> field = scope->class_fields(name)) return {scope, *field, nullptr};
     }
   }
-  undeclared(name, node);
+  return {};
 }
 
-void Scope::assign(std::string_view name, const TypeInfo& value_type, const ast::Node* node,
-                   const AssignabilityTest& test) {
-  Scope* owner = resolve_scope(name);
-  if (owner == nullptr) undeclared(name, node);
-  const Variable variable = *owner->local(name);
-  if (variable.is_const) error("Cannot assign to const variable: " + quoted(name), node);
-  if (!test(variable.type, value_type)) {
-    error("Cannot assign " + value_type.display() + " to variable " + quoted(name) + " of type " +
-              variable.type.display(),
-          node);
-  }
+Type Scope::lookup(std::string_view name, const ast::Node* node) {
+  const Binding found = resolve(name);
+  if (found.scope == nullptr) undeclared(name, node);
+  return found.variable.type;
 }
 
 }  // namespace tavro::semantics

@@ -19,12 +19,12 @@ bool is_empty_dict_literal(const ast::Node* node) {
 }  // namespace
 
 void Analyzer::analyze_block(const std::vector<ast::Node*>& block, Scope& scope,
-                             const CurrentReturn& current_return, const CurrentClass& current_class) {
+                             CurrentReturn current_return, CurrentClass current_class) {
   for (ast::Node* stmt : block) analyze_stmt(stmt, scope, current_return, current_class);
 }
 
-void Analyzer::analyze_stmt(ast::Node* stmt, Scope& scope, const CurrentReturn& current_return,
-                            const CurrentClass& current_class) {
+void Analyzer::analyze_stmt(ast::Node* stmt, Scope& scope, CurrentReturn current_return,
+                            CurrentClass current_class) {
   switch (stmt->kind) {
     case ast::NodeKind::ImportStmt:
       return;  // imports were expanded before analysis
@@ -91,32 +91,32 @@ void Analyzer::analyze_stmt(ast::Node* stmt, Scope& scope, const CurrentReturn& 
   error("Unsupported statement: " + std::string(stmt->class_name()), stmt);
 }
 
-void Analyzer::_var_decl(ast::VarDecl& decl, Scope& scope, const CurrentClass& current_class) {
+void Analyzer::_var_decl(ast::VarDecl& decl, Scope& scope, CurrentClass current_class) {
   // The name is declared only afterwards, so the initialiser still sees an outer variable of that name.
-  TypeInfo value_type = expr_type(decl.value, scope, current_class);
+  Type value_type = expr_type(decl.value, scope, current_class);
   if (decl.type_ref == nullptr) {
     scope.declare(decl.name, value_type, &decl, decl.is_const);
     return;
   }
-  TypeInfo declared = to_type(decl.type_ref);
+  Type declared = to_type(decl.type_ref);
   // An empty literal takes the declared container type.
-  bool empty_fits = (declared.name == "list" && is_empty_list_literal(decl.value)) ||
-                    (declared.name == "dict" && is_empty_dict_literal(decl.value));
+  bool empty_fits = (is_list(declared) && is_empty_list_literal(decl.value)) ||
+                    (is_dict(declared) && is_empty_dict_literal(decl.value));
   if (!empty_fits && !_is_assignable(declared, value_type)) {
-    error("Cannot initialize " + quoted(decl.name) + " of type " + declared.display() + " with " +
-              value_type.display(),
+    error("Cannot initialize " + quoted(decl.name) + " of type " + declared->display() + " with " +
+              value_type->display(),
           &decl);
   }
   scope.declare(decl.name, declared, &decl, decl.is_const);
 }
 
-void Analyzer::_assign(ast::Assign& stmt, Scope& scope, const CurrentClass& current_class) {
-  TypeInfo value_type = expr_type(stmt.value, scope, current_class);
+void Analyzer::_assign(ast::Assign& stmt, Scope& scope, CurrentClass current_class) {
+  Type value_type = expr_type(stmt.value, scope, current_class);
   bool empty_list = is_empty_list_literal(stmt.value);
   if (empty_list || is_empty_dict_literal(stmt.value)) {
     // An empty literal takes the type of the container it is stored into.
-    TypeInfo target_type = expr_type(stmt.target, scope, current_class);
-    if (target_type.name == (empty_list ? "list" : "dict")) {
+    Type target_type = expr_type(stmt.target, scope, current_class);
+    if (empty_list ? is_list(target_type) : is_dict(target_type)) {
       validate_assignment_target(stmt.target, target_type, scope, current_class);
       return;
     }
@@ -124,25 +124,25 @@ void Analyzer::_assign(ast::Assign& stmt, Scope& scope, const CurrentClass& curr
   validate_assignment_target(stmt.target, value_type, scope, current_class);
 }
 
-void Analyzer::_compound_assign(ast::CompoundAssign& stmt, Scope& scope, const CurrentClass& current_class) {
-  TypeInfo target_type = expr_type(stmt.target, scope, current_class);
-  TypeInfo value_type = expr_type(stmt.value, scope, current_class);
-  TypeInfo result = infer_binop(stmt.op, target_type, value_type, &stmt);
+void Analyzer::_compound_assign(ast::CompoundAssign& stmt, Scope& scope, CurrentClass current_class) {
+  Type target_type = expr_type(stmt.target, scope, current_class);
+  Type value_type = expr_type(stmt.value, scope, current_class);
+  Type result = infer_binop(stmt.op, target_type, value_type, &stmt);
   if (!_is_assignable(target_type, result)) {
-    error("Cannot apply '" + stmt.op + "=': target type " + target_type.display() +
-              " is incompatible with result " + result.display(),
+    error("Cannot apply '" + stmt.op + "=': target type " + target_type->display() +
+              " is incompatible with result " + result->display(),
           &stmt);
   }
   validate_assignment_target(stmt.target, result, scope, current_class);
 }
 
-void Analyzer::_return(ast::ReturnStmt& stmt, Scope& scope, const CurrentReturn& current_return,
-                       const CurrentClass& current_class) {
+void Analyzer::_return(ast::ReturnStmt& stmt, Scope& scope, CurrentReturn current_return,
+                       CurrentClass current_class) {
   if (!current_return) error("return outside of a function", &stmt);
-  TypeInfo returned = stmt.value ? expr_type(stmt.value, scope, current_class) : VOID;
-  if (!_is_assignable(*current_return, returned)) {
+  Type returned = stmt.value ? expr_type(stmt.value, scope, current_class) : VOID;
+  if (!_is_assignable(current_return, returned)) {
     error(
-        "Incompatible return type: expected " + current_return->display() + " but got " + returned.display(),
+        "Incompatible return type: expected " + current_return->display() + " but got " + returned->display(),
         &stmt);
   }
 }

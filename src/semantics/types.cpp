@@ -2,27 +2,53 @@
 
 namespace tavro::semantics {
 
-const TypeInfo INT{"int"};
-const TypeInfo FLOAT{"float"};
-const TypeInfo BOOL{"bool"};
-const TypeInfo STRING{"string"};
-const TypeInfo VOID{"void"};
-const TypeInfo ANY{"any"};
-const TypeInfo NULL_TYPE{"null"};
-const TypeInfo DATE{"date"};
-const TypeInfo DATETIME{"datetime"};
+namespace detail {
+const TypeInfo kWellKnown[9] = {
+    {"int", {}, 1},  {"float", {}, 2}, {"bool", {}, 3},  {"string", {}, 4},   {"void", {}, 5},
+    {"any", {}, 6},  {"null", {}, 7},  {"date", {}, 8},  {"datetime", {}, 9},
+};
+}  // namespace detail
 
 std::string TypeInfo::display() const {
-  if (name == "list" && !args.empty()) return "list<" + args[0].display() + ">";
+  if (name == "list" && !args.empty()) return "list<" + args[0]->display() + ">";
   if (name == "dict" && !args.empty()) {
-    std::string key = args[0].display();
-    std::string value = args.size() > 1 ? args[1].display() : ANY.display();
+    std::string key = args[0]->display();
+    std::string value = args.size() > 1 ? args[1]->display() : ANY->display();
     return "dict<" + key + ", " + value + ">";
   }
   return name;
 }
 
-const TypeInfo& literal_type(const ast::LiteralValue& value) {
+Type well_known_type(std::string_view name) {
+  auto is = [&](Type type) { return name == type->name ? type : nullptr; };
+  switch (name.size()) {
+    case 3:
+      return name[0] == 'i' ? is(INT) : is(ANY);
+    case 4:
+      switch (name[0]) {
+        case 'b':
+          return is(BOOL);
+        case 'v':
+          return is(VOID);
+        case 'n':
+          return is(NULL_TYPE);
+        case 'd':
+          return is(DATE);
+        default:
+          return nullptr;
+      }
+    case 5:
+      return is(FLOAT);
+    case 6:
+      return is(STRING);
+    case 8:
+      return is(DATETIME);
+    default:
+      return nullptr;
+  }
+}
+
+Type literal_type(const ast::LiteralValue& value) {
   if (std::holds_alternative<bool>(value)) return BOOL;
   if (std::holds_alternative<ast::BigInteger>(value)) return INT;
   if (std::holds_alternative<double>(value)) return FLOAT;
@@ -30,22 +56,50 @@ const TypeInfo& literal_type(const ast::LiteralValue& value) {
   return NULL_TYPE;
 }
 
-TypeInfo list_of(TypeInfo element) { return TypeInfo("list", {std::move(element)}); }
-
-TypeInfo dict_of(TypeInfo key, TypeInfo value) {
-  return TypeInfo("dict", {std::move(key), std::move(value)});
+bool is_assignable(Type expected, Type actual) {
+  if (expected == ANY || actual == ANY) return true;
+  if (expected == actual) return true;
+  if (expected == FLOAT && actual == INT) return true;
+  if (actual == NULL_TYPE && (is_list(expected) || is_dict(expected))) return true;
+  return false;
 }
 
-TypeInfo element_type(const TypeInfo& list) { return list.args.empty() ? ANY : list.args[0]; }
-TypeInfo key_type(const TypeInfo& dict) { return dict.args.empty() ? ANY : dict.args[0]; }
-TypeInfo value_type(const TypeInfo& dict) { return dict.args.size() < 2 ? ANY : dict.args[1]; }
+TypeTable::TypeTable() {
+  by_number_.reserve(kWellKnownTypes + 1);
+  by_number_.push_back(nullptr);
+  for (const TypeInfo& type : detail::kWellKnown) by_number_.push_back(&type);
+}
 
-bool is_assignable(const TypeInfo& expected, const TypeInfo& actual) {
-  if (expected.name == "any" || actual.name == "any") return true;
-  if (expected == actual) return true;
-  if (expected.name == "float" && actual.name == "int") return true;
-  if (actual.name == "null" && (expected.name == "list" || expected.name == "dict")) return true;
-  return false;
+Type TypeTable::add(std::string name, std::vector<Type> args) {
+  TypeInfo& type = owned_.emplace_back();
+  type.name = std::move(name);
+  type.args = std::move(args);
+  type.number = static_cast<std::uint32_t>(by_number_.size());
+  by_number_.push_back(&type);
+  return &type;
+}
+
+Type TypeTable::named(std::string_view name) {
+  if (Type known = well_known_type(name)) return known;
+  if (auto found = by_name_.find(name); found != by_name_.end()) return found->second;
+  Type type = add(std::string(name), {});
+  by_name_.emplace(type->name, type);
+  return type;
+}
+
+Type TypeTable::list_of(Type element) {
+  if (element->number < lists_.size() && lists_[element->number] != 0) return by_number_[lists_[element->number]];
+  Type type = add("list", {element});
+  if (lists_.size() <= element->number) lists_.resize(element->number + 1, 0);
+  lists_[element->number] = type->number;
+  return type;
+}
+
+Type TypeTable::dict_of(Type key, Type value) {
+  const std::uint64_t pair = (std::uint64_t{key->number} << 32) | value->number;
+  auto [found, added] = dicts_.try_emplace(pair, nullptr);
+  if (added) found->second = add("dict", {key, value});
+  return found->second;
 }
 
 }  // namespace tavro::semantics

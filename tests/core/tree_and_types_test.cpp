@@ -138,34 +138,58 @@ TEST(SyntaxTree, ClassNameIsTheNodeClass) {
 }
 
 TEST(Types, DisplayForms) {
-  EXPECT_EQ(dict_of(STRING, list_of(FLOAT)).display(), "dict<string, list<float>>");
-  EXPECT_EQ(list_of(dict_of(STRING, list_of(FLOAT))).display(), "list<dict<string, list<float>>>");
-  EXPECT_EQ(TypeInfo("list").display(), "list");
-  EXPECT_EQ(TypeInfo("callable:max").display(), "callable:max");
+  TypeTable types;
+  EXPECT_EQ(types.dict_of(STRING, types.list_of(FLOAT))->display(), "dict<string, list<float>>");
+  EXPECT_EQ(types.list_of(types.dict_of(STRING, types.list_of(FLOAT)))->display(),
+            "list<dict<string, list<float>>>");
+  EXPECT_EQ(types.named("list")->display(), "list");
+  EXPECT_EQ(types.named("callable:max")->display(), "callable:max");
+}
+
+TEST(Types, EachTypeIsStoredOnceAndFoundByItsNumber) {
+  TypeTable types;
+  EXPECT_EQ(types.named("int"), INT);
+  EXPECT_EQ(types.named("datetime"), DATETIME);
+  EXPECT_EQ(types.named("null"), NULL_TYPE);
+  const Type animal = types.named("Animal");
+  EXPECT_EQ(types.named(std::string("Ani") + "mal"), animal);
+  EXPECT_NE(types.named("Animals"), animal);
+  const Type nested = types.dict_of(STRING, types.list_of(types.list_of(animal)));
+  EXPECT_EQ(types.dict_of(STRING, types.list_of(types.list_of(animal))), nested);
+  EXPECT_NE(types.dict_of(types.list_of(types.list_of(animal)), STRING), nested);
+  EXPECT_NE(types.list_of(ANY), types.named("list"));
+  for (Type type : {INT, STRING, animal, nested, types.list_of(animal)}) EXPECT_EQ(types.at(type->number), type);
+  EXPECT_EQ(types.at(0), nullptr);
+  EXPECT_EQ(types.at(types.size()), nullptr);
+  // Tables are independent: another build numbers its own types.
+  TypeTable other;
+  EXPECT_NE(other.named("Animal"), animal);
+  EXPECT_EQ(other.list_of(INT)->display(), "list<int>");
 }
 
 TEST(Types, Assignability) {
+  TypeTable types;
   struct Case {
-    TypeInfo expected, actual;
+    Type expected, actual;
     bool result;
   };
   const Case cases[] = {
       {FLOAT, INT, true},
       {INT, FLOAT, false},
-      {list_of(INT), list_of(ANY), false},
-      {list_of(ANY), list_of(INT), false},
-      {ANY, list_of(INT), true},
-      {list_of(INT), ANY, true},
-      {list_of(INT), NULL_TYPE, true},
-      {dict_of(STRING, INT), NULL_TYPE, true},
+      {types.list_of(INT), types.list_of(ANY), false},
+      {types.list_of(ANY), types.list_of(INT), false},
+      {ANY, types.list_of(INT), true},
+      {types.list_of(INT), ANY, true},
+      {types.list_of(INT), NULL_TYPE, true},
+      {types.dict_of(STRING, INT), NULL_TYPE, true},
       {STRING, NULL_TYPE, false},
       {VOID, VOID, true},
       {INT, VOID, false},
-      {list_of(FLOAT), list_of(INT), false},
+      {types.list_of(FLOAT), types.list_of(INT), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_assignable(c.expected, c.actual), c.result)
-        << c.expected.display() << " <- " << c.actual.display();
+        << c.expected->display() << " <- " << c.actual->display();
   }
 }
 

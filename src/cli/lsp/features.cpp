@@ -250,7 +250,7 @@ std::string hover_text(const Place& place) {
       const semantics::TypeInfo* iterable = facts.type_of(node->as<ast::ForInStmt>()->iterable);
       if (iterable == nullptr) return "";
       if (iterable->name == "list" || iterable->name == "dict") {
-        return name + ": " + (iterable->args.empty() ? std::string("any") : iterable->args.front().display());
+        return name + ": " + (iterable->args.empty() ? std::string("any") : iterable->args.front()->display());
       }
       return name + ": " + (iterable->name == "string" ? "string" : "any");
     }
