@@ -64,6 +64,9 @@ void Analyzer::_register_declarations(ast::Program& program) {
       class_of_type_[type->number] = index;
     }
   }
+  globals_.reserve(functions.size() + classes.size());
+  for (const auto& [name, symbol] : functions) globals_[name].function = &symbol;
+  for (const auto& [name, index] : classes) globals_[name].class_index = static_cast<int>(index);
 }
 
 CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params, Type result,

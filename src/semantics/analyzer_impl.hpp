@@ -93,8 +93,8 @@ class Analyzer {
   Type infer_binop(std::string_view op, Type left, Type right, const ast::Node* node) const;
 
   // --- built-in functions and member methods ---
-  Type _builtin_function_call_type(std::string_view name, const std::vector<ast::Node*>& args, Scope& scope,
-                                   CurrentClass current_class, const ast::Node* call);
+  Type _builtin_function_call_type(const CallableSymbol& symbol, const std::vector<ast::Node*>& args,
+                                   Scope& scope, CurrentClass current_class, const ast::Node* call);
   Type _validate_string_method_call(std::string_view method, const std::vector<ast::Node*>& args, Scope& scope,
                                     CurrentClass current_class, const ast::Node* call);
   Type _validate_list_method_call(Type list_type, std::string_view method, const std::vector<ast::Node*>& args,
@@ -189,7 +189,16 @@ class Analyzer {
   InheritanceIndex<FieldRef> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;
   std::deque<CallableSymbol> method_symbols_;  // what methods_ points at
+  // Every top-level function (built-ins included) and class by name, so that a name is looked up
+  // once to learn whether it is either.
+  struct GlobalName {
+    const CallableSymbol* function = nullptr;
+    int class_index = -1;
+  };
+  std::unordered_map<std::string_view, GlobalName> globals_;
   ScopeStore scopes_;                          // the entries of the open scopes
+  std::vector<ast::BinOp*> spines_;            // the left spines of the operator chains being typed
+  std::vector<ast::Node*> walk_stack_;         // reused by the walks over field initialisers
 };
 
 // Argument-count and argument-type messages shared by the built-in member methods.

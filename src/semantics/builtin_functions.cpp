@@ -1,7 +1,7 @@
 // Calls of the built-in functions. Most have a rule of their own, stricter than their row in the
-// function table; the rest (print, len, str, int, float, bool, type_of) and every top-level
-// function of the program are checked against their table entry. Each rule tests the number of
-// arguments before typing any of them.
+// function table; the rest (print, len, str, int, float, bool, type_of) are checked against their
+// table entry, as every top-level function of the program is (calls.cpp). Each rule tests the
+// number of arguments before typing any of them.
 #include <array>
 
 #include "semantics/analyzer_impl.hpp"
@@ -26,8 +26,9 @@ Type _numeric_result_type(Type left, Type right) {
 
 }  // namespace
 
-Type Analyzer::_builtin_function_call_type(std::string_view name, const std::vector<ast::Node*>& args,
+Type Analyzer::_builtin_function_call_type(const CallableSymbol& symbol, const std::vector<ast::Node*>& args,
                                            Scope& scope, CurrentClass current_class, const ast::Node* call) {
+  const std::string_view name = symbol.name;
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };
   // Every argument, in order (at most six, which the callers have checked).
   auto type_all = [&] {
@@ -110,7 +111,6 @@ Type Analyzer::_builtin_function_call_type(std::string_view name, const std::vec
     }
     return FLOAT;
   }
-  const CallableSymbol& symbol = functions.at(name);
   validate_call(symbol, args, scope, current_class, call);
   return symbol.result;
 }

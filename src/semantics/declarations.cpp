@@ -34,7 +34,7 @@ void Analyzer::_check_field_order(const ast::ClassDecl& decl, std::size_t index,
     auto found = first.find(name);
     return found != first.end() && found->second >= index;
   };
-  ast::walk(decl.fields[index]->value, [&](ast::Node* node) {
+  ast::walk(decl.fields[index]->value, walk_stack_, [&](ast::Node* node) {
     std::string_view name;
     if (const auto* var = node->as<ast::Var>(); var && var->_implicit_this) {
       name = var->name;

@@ -49,20 +49,22 @@ Type Analyzer::_expr_type(ast::Node* expr, Scope& scope, CurrentClass current_cl
       return _unary_type(*expr->as<ast::UnaryOp>(), scope, current_class);
     case ast::NodeKind::BinOp: {
       // A chain of operators nests to the left as deep as it is long: its left spine is typed in
-      // a loop, from the innermost operator out (left operand first, as always).
-      std::vector<ast::BinOp*> spine;
+      // a loop, from the innermost operator out (left operand first, as always). The spines of
+      // the chains being typed share one stack, this chain's on top.
+      const std::size_t base = spines_.size();
       ast::Node* leaf = expr;
       while (leaf->kind == ast::NodeKind::BinOp) {
-        spine.push_back(leaf->as<ast::BinOp>());
-        leaf = spine.back()->left;
+        spines_.push_back(leaf->as<ast::BinOp>());
+        leaf = spines_.back()->left;
       }
       Type left = expr_type(leaf, scope, current_class);
-      for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-        ast::BinOp* binop = *it;
+      for (std::size_t i = spines_.size(); i-- > base;) {
+        ast::BinOp* binop = spines_[i];
         Type right = expr_type(binop->right, scope, current_class);
         left = infer_binop(binop->op, left, right, binop);
         if (binop != expr) facts_.record(binop).type_number = left->number;
       }
+      spines_.resize(base);
       return left;
     }
     case ast::NodeKind::TernaryExpr:
@@ -109,16 +111,16 @@ void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, CurrentClass current_
 
 Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class) {
   // Function and class names win over variables of the same name.
-  if (auto function = functions.find(var.name); function != functions.end()) {
-    if (function->second.declaration) {
-      _resolve(&var, Resolution::function, function->second.declaration);
-    } else {
-      _resolve(&var, Resolution::builtin_function, nullptr, nullptr, builtin_function(var.name));
+  if (auto global = globals_.find(var.name); global != globals_.end()) {
+    if (const CallableSymbol* function = global->second.function) {
+      if (function->declaration) {
+        _resolve(&var, Resolution::function, function->declaration);
+      } else {
+        _resolve(&var, Resolution::builtin_function, nullptr, nullptr, builtin_function(var.name));
+      }
+      return types_.named("callable:" + var.name);
     }
-    return types_.named("callable:" + var.name);
-  }
-  if (auto cls = classes.find(var.name); cls != classes.end()) {
-    ast::ClassDecl* decl = class_info_[cls->second].decl;
+    ast::ClassDecl* decl = class_info_[global->second.class_index].decl;
     _resolve(&var, Resolution::class_name, decl, decl);
     return types_.named("callable_class:" + var.name);
   }

@@ -10,13 +10,25 @@ const TypeInfo kWellKnown[9] = {
 }  // namespace detail
 
 std::string TypeInfo::display() const {
-  if (name == "list" && !args.empty()) return "list<" + args[0]->display() + ">";
-  if (name == "dict" && !args.empty()) {
-    std::string key = args[0]->display();
-    std::string value = args.size() > 1 ? args[1]->display() : ANY->display();
-    return "dict<" + key + ", " + value + ">";
+  std::string out;
+  display_to(out);
+  return out;
+}
+
+void TypeInfo::display_to(std::string& out) const {
+  if (name == "list" && !args.empty()) {
+    out += "list<";
+    args[0]->display_to(out);
+    out += '>';
+  } else if (name == "dict" && !args.empty()) {
+    out += "dict<";
+    args[0]->display_to(out);
+    out += ", ";
+    (args.size() > 1 ? args[1] : ANY)->display_to(out);
+    out += '>';
+  } else {
+    out += name;
   }
-  return name;
 }
 
 Type well_known_type(std::string_view name) {

@@ -26,6 +26,8 @@ struct TypeInfo {
 
   // "list<{element}>", "dict<{key}, {value}>", otherwise the name alone.
   std::string display() const;
+  // Appends the display form to `out` (in time linear in its length, however deep the nesting).
+  void display_to(std::string& out) const;
 };
 
 using Type = const TypeInfo*;
