@@ -31,7 +31,7 @@ void Analyzer::analyze(ast::Program& program) {
 
 void Analyzer::_register_declarations(ast::Program& program) {
   auto claim_global_name = [&](std::string_view name, const ast::Node* decl) {
-    if (functions.count(name) || classes.count(name))
+    if (globals_.count(name))
       error("Global symbol redeclared: " + quoted(name), decl);
   };
 
@@ -45,28 +45,25 @@ void Analyzer::_register_declarations(ast::Program& program) {
       ++function_count;
     }
   }
-  functions.reserve(functions.size() + function_count);
-  classes.reserve(class_count);
+  globals_.reserve(globals_.size() + function_count + class_count);
   class_info_.reserve(class_count);
 
   for (ast::Node* stmt : program.statements) {
     if (auto* func = stmt->as<ast::FuncDecl>()) {
       claim_global_name(func->name, func);
-      functions[func->name] =
-          _signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr);
+      function_symbols_.push_back(
+          _signature(func->name, func->params, to_type(func->return_type), "function", func, nullptr));
+      globals_.emplace(func->name, GlobalName{&function_symbols_.back(), -1});
     } else if (auto* cls = stmt->as<ast::ClassDecl>()) {
       claim_global_name(cls->name, cls);
       const int index = static_cast<int>(class_info_.size());
-      classes[cls->name] = class_info_.size();
+      globals_.emplace(cls->name, GlobalName{nullptr, index});
       Type type = types_.named(cls->name);
       class_info_.push_back(ClassInfo{cls, type, -1, {}});
       if (class_of_type_.size() <= type->number) class_of_type_.resize(type->number + 1, -1);
       class_of_type_[type->number] = index;
     }
   }
-  globals_.reserve(functions.size() + classes.size());
-  for (const auto& [name, symbol] : functions) globals_[name].function = &symbol;
-  for (const auto& [name, index] : classes) globals_[name].class_index = static_cast<int>(index);
 }
 
 CallableSymbol Analyzer::_signature(std::string_view name, const std::vector<ast::Param>& params, Type result,
@@ -85,11 +82,11 @@ void Analyzer::_check_base_classes() {
   for (ClassInfo& info : class_info_) {
     const ast::ClassDecl* cls = info.decl;
     if (!cls->base_class) continue;
-    auto base = classes.find(*cls->base_class);
-    if (base == classes.end()) {
+    auto base = globals_.find(*cls->base_class);
+    if (base == globals_.end() || base->second.class_index < 0) {
       error("Base class " + quoted(*cls->base_class) + " does not exist for " + quoted(cls->name));
     }
-    info.base = static_cast<int>(base->second);
+    info.base = base->second.class_index;
   }
 }
 

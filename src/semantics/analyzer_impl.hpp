@@ -54,11 +54,6 @@ class Analyzer {
 
   void analyze(ast::Program& program);
 
-  // --- tables ---
-  // Keyed by views of the declarations' names (or of the built-in table's constant names).
-  std::unordered_map<std::string_view, CallableSymbol> functions;
-  // The index in class_info_ of each top-level class.
-  std::unordered_map<std::string_view, std::size_t> classes;
   int loop_depth = 0;
 
   // The signature of a function, method or constructor as declared; `result` is what a call gives.
@@ -189,13 +184,15 @@ class Analyzer {
   InheritanceIndex<FieldRef> scope_fields_;    // the last field of a name in each class
   InheritanceIndex<const CallableSymbol*> methods_;
   std::deque<CallableSymbol> method_symbols_;  // what methods_ points at
-  // Every top-level function (built-ins included) and class by name, so that a name is looked up
-  // once to learn whether it is either.
+  // Every top-level function (built-ins included) and class by name, keyed by views of the
+  // declarations' names (or of the built-in table's constant names): one lookup tells whether a
+  // name is either.
   struct GlobalName {
-    const CallableSymbol* function = nullptr;
-    int class_index = -1;
+    const CallableSymbol* function = nullptr;  // a function, or
+    int class_index = -1;                      // a class: its index in class_info_
   };
   std::unordered_map<std::string_view, GlobalName> globals_;
+  std::deque<CallableSymbol> function_symbols_;  // what globals_ points at
   ScopeStore scopes_;                          // the entries of the open scopes
   std::vector<ast::BinOp*> spines_;            // the left spines of the operator chains being typed
   std::vector<ast::Node*> walk_stack_;         // reused by the walks over field initialisers

@@ -52,7 +52,8 @@ Analyzer::Analyzer(ast::Arena& arena, Facts& facts) : arena_(arena), facts_(fact
     symbol.name = row.name;
     symbol.builtin_arity = row.params.size();
     symbol.result = row.result;
-    functions.emplace(row.name, symbol);
+    function_symbols_.push_back(symbol);
+    globals_.emplace(row.name, GlobalName{&function_symbols_.back(), -1});
   }
 }
 
