@@ -46,6 +46,7 @@ void Generator::call(const ast::FuncCall& node, std::string& out) {
     } else if (const auto* name = node.func->as<ast::Var>();
                name && !name->_implicit_this && calls_by_name(node)) {
       // A function or class by its own name, whatever variable of that name is in reach.
+      reference(name->name);
       append_py_name(out, name->name, state_);
     } else {
       expression(node.func, out);
@@ -93,15 +94,26 @@ void Generator::builtin_call(const ast::FuncCall& node, const semantics::Builtin
   }
   if (!row.needs.empty()) state_.needs.emplace(row.needs);
   form = shared::form_alternative(form, count);
+  // The name of a built-in function is not written, but it is a name the call reads.
+  if (first_argument == 0) reference_all(node.func);
   if (shared::form_is_plain(form, nodes, count, first_argument)) {
     // Each piece is written where the form reads it, straight into the text: pieces with effects
     // are read once and in order, and the others give the same text each time.
+    std::uint64_t written = 0;  // of the first 64 pieces
     shared::scan_form(
         form, count, first_argument,
         [&](std::size_t i) {
-          if (i < count) expression(nodes[i], out);
+          if (i >= count) return;
+          expression(nodes[i], out);
+          if (i < 64) written |= std::uint64_t{1} << i;
         },
         [&](std::string_view text) { out += text; });
+    // A piece the form leaves out still reads its names.
+    if (recording_ != nullptr) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i >= 64 || (written >> i & 1) == 0) reference_all(nodes[i]);
+      }
+    }
     return;
   }
   write_form(form, texts(), first_argument, out);

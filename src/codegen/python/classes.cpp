@@ -15,6 +15,7 @@
 // The helper's name has a single leading underscore: Python would mangle a name with two.
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
+#include "frontend/ast/walk.hpp"
 
 namespace tavro::codegen::python {
 
@@ -110,22 +111,21 @@ void Generator::initialiser(const ast::ClassDecl& node) {
     append_parameter_list(header, ctor.params, true, state_);
     header += "):";
     out_.end_line();
-    // The field initial values are read in the initialiser too.
-    OuterNames& outside = outer_names_;
-    outer_names(ctor.params, ctor.body, outside);
-    for (const ast::FieldDecl* field : node.fields) {
-      if (field->value == nullptr) continue;
-      ast::walk(field->value, outside.stack, [&](ast::Node* inner) {
-        if (const auto* var = inner->as<ast::Var>(); var != nullptr && !var->_implicit_this) {
-          outside.reference(var->name);
-        }
-      });
-    }
-    in_function(ctor.params, outside, [&] {
+    // The field initial values are read in the initialiser too, whatever its parameters are.
+    const auto seed = [&](OuterNames& outside) {
+      for (const ast::FieldDecl* field : node.fields) {
+        if (field->value == nullptr) continue;
+        ast::walk(field->value, outside.stack, [&](ast::Node* inner) {
+          if (const auto* var = inner->as<ast::Var>(); var != nullptr && !var->_implicit_this) {
+            outside.reference(var->name);
+          }
+        });
+      }
+    };
+    function_lines(ctor.params, seed, [&] {
       bool wrote_lines = !node.fields.empty();
       {
         Indented deeper(out_);
-        global_line(outside);
         if (derived) {
           out_.line(base_needs_arguments(node) ? "super()._tavro_init_fields()" : "super().__init__()");
           wrote_lines = true;

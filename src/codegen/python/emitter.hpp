@@ -60,6 +60,30 @@ class Emitter {
     return tail;
   }
 
+  // The text written since such a position, taken out of the output.
+  void truncate(std::size_t position) {
+    if (locations_ != nullptr) {
+      for (std::size_t i = position; i < out_.size(); ++i) lines_ -= out_[i] == '\n' ? 1 : 0;
+      locations_->truncate(lines_);
+    }
+    out_.resize(position);
+  }
+  // Puts a line at `level` at a position where a line begins (the line number `line` there,
+  // counted only with a table), written for `node`, as if it had been written there.
+  void insert_line(std::size_t position, std::uint32_t line, int level, std::string_view text,
+                   const ast::Node* node) {
+    std::string full(static_cast<std::size_t>(level) * 4, ' ');
+    full += text;
+    full += '\n';
+    out_.insert(position, full);
+    if (locations_ != nullptr) {
+      locations_->insert(line, node);
+      ++lines_;
+    }
+  }
+  // The number of lines written, counted only with a table.
+  std::uint32_t lines() const { return lines_; }
+
   void reserve(std::size_t bytes) {
     out_.reserve(bytes);
     ast::advise_huge_pages(out_.data(), out_.capacity());

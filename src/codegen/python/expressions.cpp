@@ -5,12 +5,13 @@
 #include "codegen/python/generator.hpp"
 #include "codegen/python/names.hpp"
 #include "codegen/shared/chains.hpp"
+#include "codegen/shared/resolution.hpp"
 
 namespace tavro::codegen::python {
 
 bool Generator::is_string(const ast::Node* node) const {
   const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(node) : nullptr;
-  return type != nullptr && type->name == "string";
+  return shared::is_type_named(type, "string");
 }
 
 void Generator::operand(const ast::Node* node, bool as_text, std::string& out) {
@@ -191,6 +192,7 @@ void Generator::expression(const ast::Node* node, std::string& out) {
         out += "self.";
         append_py_name(out, e.name, state_);
       } else if (names_callable(node)) {
+        reference(e.name);
         append_py_name(out, e.name, state_);
       } else {
         append_variable(out, e.name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,21 @@ struct State {
   int argument_temps = 0;   // __tavro_arg_{n}, see calls.cpp
   int shadowing_names = 0;  // __tavro_{name}_{n}, see scopes.cpp
   int loop_flags = 0;       // __tavro_next_{n}, see statements.cpp
+  // The four numbers above, kept in a State of their own, and put back (for text written again).
+  State counters() const {
+    State copy;
+    copy.switch_temps = switch_temps;
+    copy.argument_temps = argument_temps;
+    copy.shadowing_names = shadowing_names;
+    copy.loop_flags = loop_flags;
+    return copy;
+  }
+  void restore_counters(const State& from) {
+    switch_temps = from.switch_temps;
+    argument_temps = from.argument_temps;
+    shadowing_names = from.shadowing_names;
+    loop_flags = from.loop_flags;
+  }
   // The imports and helpers the built-ins written so far need (the `needs` of their rows, and
   // "type_of_in_class" when a class body calls type_of).
   std::set<std::string> needs;
@@ -63,29 +79,29 @@ State::NameForm name_form(std::string_view name, const State& state);
 // py_name(name), appended to `out`.
 void append_py_name(std::string& out, std::string_view name, const State& state);
 
-// The names that a function body uses from outside itself (globals.cpp): `assigned`, the
-// top-level variables it assigns (in order of first assignment), and `referenced`, every program
-// name it reads or assigns from outside. Names are views of the tree's texts. One is kept for a
-// whole generation and refilled for each function, so that a scan allocates nothing once its
-// room has grown.
+// The names that a function body uses from outside itself (see globals.cpp), found while the
+// body is written: `assigned`, the top-level variables it assigns (in order of first assignment),
+// `referenced`, every program name it reads or assigns from outside, and `declared`, the names
+// that its blocks declare. Names are views of the tree's texts. The room is kept from one function
+// to the next, so that finding them allocates nothing once it has grown.
 struct OuterNames {
   std::vector<std::string_view> assigned;
   std::vector<std::string_view> referenced;
+  std::vector<std::string_view> declared;
   // Adds a name to `referenced` (and to `assigned`) unless it is there already.
   void reference(std::string_view name);
   void assign(std::string_view name);
-  // Empties both lists, keeping the room.
+  // Whether a block of the body declares a name that the body also takes from outside.
+  bool declares_outer_name() const;
+  // Empties the lists, keeping the room.
   void clear();
 
-  // The two lists as sets, and the scan's working room: the names declared in the open blocks of
-  // the function, and the stack of its expression walks.
+  // The two lists as sets, and the room of the walks that look for names in pieces of the tree
+  // that are not written.
   shared::ScopeStack referenced_set;
   shared::ScopeStack assigned_set;
-  shared::ScopeStack locals;
   std::vector<ast::Node*> stack;
 };
-void outer_names(const std::vector<ast::Param>& params, const std::vector<ast::Node*>& body,
-                 OuterNames& found);
 
 // The Python name of a variable (or parameter) that hides nothing: the program name, renamed where
 // Python reserves it; a variable named like a top-level function or class is written
@@ -145,7 +161,6 @@ class Generator {
   void field_lines(const ast::ClassDecl& node);
   void fields_helper(const ast::ClassDecl& node);
   bool base_needs_arguments(const ast::ClassDecl& node) const;
-  void global_line(const OuterNames& outside);
 
   // scopes.cpp: the Python name of each program variable (see there). A declaration is written
   // before it takes effect (the initial value of a `let` still reads an outer variable of its
@@ -158,11 +173,12 @@ class Generator {
   void open_scope() { scopes_.open(); }
   void close_scope() { scopes_.close(); }
   // Runs `emit` with a fresh stack of scopes holding only `params`: a function's own variables.
-  // The names that the body takes from outside stand in an outermost scope, so a declaration in
-  // the body that would hide one of them gets a fresh name. Functions stand only at the top level
-  // (methods in top-level classes), so one stack serves every function of the generation.
+  // With `outside`, the names that the body takes from outside stand in an outermost scope, so a
+  // declaration in the body that would hide one of them gets a fresh name. Functions stand only
+  // at the top level (methods in top-level classes), so one stack serves every function of the
+  // generation.
   template <class Emit>
-  void in_function(const std::vector<ast::Param>& params, const OuterNames& outside, Emit emit) {
+  void in_function(const std::vector<ast::Param>& params, const OuterNames* outside, Emit emit) {
     if (in_function_) {
       shared::ScopeStack outer;
       std::swap(outer, scopes_);
@@ -178,13 +194,54 @@ class Generator {
     std::swap(function_scopes_, scopes_);
     in_function_ = false;
   }
-  void function_scopes(const std::vector<ast::Param>& params, const OuterNames& outside) {
+  void function_scopes(const std::vector<ast::Param>& params, const OuterNames* outside) {
     scopes_.reset();
-    for (std::string_view name : outside.referenced) scopes_.declare(name);
+    if (outside != nullptr) {
+      for (std::string_view name : outside->referenced) scopes_.declare(name);
+    }
     scopes_.open();
     // Parameters keep their names: the header writes them so.
     for (const ast::Param& param : params) scopes_.declare(param.name);
   }
+
+  // Writes the lines of a function after its header: the global line, then what `emit` writes,
+  // in the function's own scopes. The names the body takes from outside are noted as the body
+  // is written, starting from those that `seed` adds (globals.cpp). A body that declares a name
+  // it also takes from outside is then written again, knowing them; the global line is put above
+  // the body once the body is written.
+  template <class Seed, class Emit>
+  void function_lines(const std::vector<ast::Param>& params, Seed seed, Emit emit) {
+    if (function_depth_ == outer_names_.size()) outer_names_.emplace_back();
+    OuterNames& found = outer_names_[function_depth_];
+    found.clear();
+    seed(found);
+    const std::size_t start = out_.size();
+    const std::uint32_t start_line = out_.lines();
+    const ast::Node* here = out_.here();
+    const int level = out_.level() + 1;
+    const State before = state_.counters();
+    OuterNames* const outer_recording = recording_;
+    ++function_depth_;
+    recording_ = &found;
+    in_function(params, nullptr, emit);
+    recording_ = outer_recording;
+    if (found.declares_outer_name()) {
+      out_.truncate(start);
+      state_.restore_counters(before);
+      in_function(params, &found, emit);
+    }
+    --function_depth_;
+    if (!found.assigned.empty()) out_.insert_line(start, start_line, level, global_line(found), here);
+  }
+  // "global a, b".
+  std::string global_line(const OuterNames& outside) const;
+  // Notes, while a function is written, a program name read (or assigned) from outside it, and
+  // the names read in a piece of the tree that is not written.
+  void reference(std::string_view name) const {
+    if (recording_ != nullptr && !scopes_.declares(name)) recording_->reference(name);
+  }
+  void note_assignment(const ast::Node* target);
+  void reference_all(const ast::Node* node);
 
   // calls.cpp
   void call(const ast::FuncCall& node, std::string& out);
@@ -210,11 +267,14 @@ class Generator {
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
   ContinueLines continue_lines_;
   shared::ScopeStack scopes_;
-  // The stack of the function being written, while scopes_ holds the module's, and the room of
-  // the scans of the functions' outside names.
+  // The stack of the function being written, while scopes_ holds the module's; the names that
+  // the functions being written take from outside, outermost first (one as a rule, since
+  // functions do not nest), with the innermost noting names while it is written first.
   shared::ScopeStack function_scopes_;
   bool in_function_ = false;
-  OuterNames outer_names_;
+  std::deque<OuterNames> outer_names_;
+  std::size_t function_depth_ = 0;
+  OuterNames* recording_ = nullptr;
   std::vector<const ast::BinOp*> spine_room_;  // shared::LeftSpine
   std::string function_name_;                  // room for the name of the function being written
   // Inside a class body, where Python mangles names that begin with two underscores.

@@ -15,6 +15,7 @@
 namespace tavro::codegen::python {
 
 std::uint32_t Generator::fresh_number(ast::Text name) {
+  if (recording_ != nullptr) recording_->declared.push_back(name);
   if (!scopes_.declares(name)) return shared::ScopeStack::kPlain;
   return static_cast<std::uint32_t>(state_.shadowing_names++);
 }
@@ -35,6 +36,7 @@ void Generator::declare(ast::Text name, std::string& out) {
 
 void Generator::append_variable(std::string& out, std::string_view name) const {
   const std::uint32_t* number = scopes_.find(name);
+  if (number == nullptr && recording_ != nullptr) recording_->reference(name);
   if (number != nullptr && *number != shared::ScopeStack::kPlain) {
     shared::append_fresh_name(out, name, *number);
   } else {

@@ -99,7 +99,6 @@ std::string Generator::single_line(const ast::Node* node) {
 
 void Generator::function(std::string_view name, bool with_self, const std::vector<ast::Param>& params,
                          const std::vector<ast::Node*>& body) {
-  outer_names(params, body, outer_names_);
   std::string& header = out_.start_line();
   header += "def ";
   header += name;
@@ -107,23 +106,9 @@ void Generator::function(std::string_view name, bool with_self, const std::vecto
   append_parameter_list(header, params, with_self, state_);
   header += "):";
   out_.end_line();
-  {
-    Indented deeper(out_);
-    global_line(outer_names_);
-  }
   // A function starts outside every loop: a `continue` in it cannot belong to an outer loop.
-  in_function(params, outer_names_, [&] { loop_body(body, {}); });
-}
-
-void Generator::global_line(const OuterNames& outside) {
-  if (outside.assigned.empty()) return;
-  std::string& text = out_.start_line();
-  text += "global ";
-  for (std::size_t i = 0; i < outside.assigned.size(); ++i) {
-    if (i > 0) text += ", ";
-    append_variable_text(text, outside.assigned[i], state_);
-  }
-  out_.end_line();
+  function_lines(
+      params, [](OuterNames&) {}, [&] { loop_body(body, {}); });
 }
 
 void Generator::statement(const ast::Node* node) {
@@ -145,6 +130,7 @@ void Generator::statement(const ast::Node* node) {
     }
     case ast::NodeKind::Assign: {
       const auto& s = *node->as<ast::Assign>();
+      note_assignment(s.target);
       std::string& line = out_.start_line();
       expression(s.target, line);
       line += " = ";
@@ -154,6 +140,7 @@ void Generator::statement(const ast::Node* node) {
     }
     case ast::NodeKind::CompoundAssign: {
       const auto& s = *node->as<ast::CompoundAssign>();
+      note_assignment(s.target);
       std::string& line = out_.start_line();
       expression(s.target, line);
       line += ' ';

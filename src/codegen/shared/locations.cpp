@@ -31,6 +31,17 @@ void LocationTable::record(std::uint32_t generated_line, const SourcePosition& s
   lines_.push_back(LocatedLine{generated_line, source});
 }
 
+void LocationTable::insert(std::uint32_t generated_line, const ast::Node* node) {
+  const auto at = std::lower_bound(
+      lines_.begin(), lines_.end(), generated_line,
+      [](const LocatedLine& line, std::uint32_t wanted) { return line.generated_line < wanted; });
+  for (auto it = at; it != lines_.end(); ++it) ++it->generated_line;
+  if (node == nullptr || !node->has_position()) return;
+  lines_.insert(
+      at, LocatedLine{generated_line, SourcePosition{node->file, static_cast<std::uint32_t>(*node->line),
+                                                     static_cast<std::uint32_t>(*node->column)}});
+}
+
 void LocationTable::truncate(std::uint32_t generated_line) {
   while (!lines_.empty() && lines_.back().generated_line >= generated_line) lines_.pop_back();
 }

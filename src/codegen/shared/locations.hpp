@@ -40,6 +40,9 @@ class LocationTable {
   // records nothing. Lines are recorded in increasing order.
   void record(std::uint32_t generated_line, const ast::Node& node);
   void record(std::uint32_t generated_line, const SourcePosition& source);
+  // Makes room for a line put in at `generated_line` (the lines from there on move down by one),
+  // recorded for `node` when it has a position.
+  void insert(std::uint32_t generated_line, const ast::Node* node);
   // Forgets the lines from `generated_line` on (text taken back by the generator).
   void truncate(std::uint32_t generated_line);
   // Moves every line down by `lines` (text put before the recorded text).
