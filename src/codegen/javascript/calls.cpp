@@ -13,14 +13,6 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-namespace {
-
-bool is_type(const semantics::TypeInfo* type, const char* name) {
-  return type != nullptr && type->name == name;
-}
-
-}  // namespace
-
 void Generator::arguments(std::string& out, const std::vector<Node*>& args) {
   out += '(';
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -121,7 +113,7 @@ void Generator::builtin_call(std::string& out, const FuncCall& node, const seman
   if (form == "@len") {
     // Strings and lists have a length of their own; a dictionary (a plain object) counts its own
     // keys, and a value whose type is not known may be either.
-    if (is_type(argument_type, "string") || is_type(argument_type, "list")) {
+    if (shared::is_type_named(argument_type, "string") || shared::is_type_named(argument_type, "list")) {
       form = "({0}).length";
     } else {
       form = "__tavro_len({0})";

@@ -15,6 +15,8 @@
 //   instance thus has the fields of every ancestor, at their initial values, as on the Python
 //   side.
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "codegen/javascript/generator.hpp"
 
@@ -26,6 +28,7 @@ ClassTable build_class_table(const std::vector<Node*>& statements) {
   ClassTable table;
   for (const Node* stmt : statements) {
     if (const ClassDecl* decl = stmt ? stmt->as<ClassDecl>() : nullptr) {
+      // A later declaration of a name replaces an earlier one.
       ClassInfo& info = table[decl->name.str()];
       info.base = decl->base_class;
       info.constructor_params.reset();
@@ -33,46 +36,66 @@ ClassTable build_class_table(const std::vector<Node*>& statements) {
     }
   }
 
+  // The classes in the table's order, each found by its name through `position`.
+  std::vector<std::pair<const std::string*, ClassInfo*>> classes;
+  classes.reserve(table.size());
+  std::unordered_map<std::string_view, std::size_t> position;
+  position.reserve(table.size());
+  for (auto& [name, info] : table) {
+    position.emplace(name, classes.size());
+    classes.emplace_back(&name, &info);
+  }
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const auto base_of = [&](std::size_t i) {
+    const auto& base = classes[i].second->base;
+    if (!base) return kNone;
+    const auto found = position.find(*base);
+    return found == position.end() ? kNone : found->second;
+  };
+
   // The nearest ancestor with a constructor, for every class: each chain is walked once and its
   // answer is written back down the chain, so the work is linear in the number of classes. A cycle
   // (which the analyzer rejects) or an unknown base ends a chain without an answer.
   enum class State { kOpen, kOnPath, kDone };
-  std::map<std::string, State> state;
-  for (auto& [name, info] : table) state[name] = State::kOpen;
-  for (auto& entry : table) {
-    std::vector<std::string> path;
-    std::optional<std::string> answer;
-    std::string current = entry.first;
-    while (state[current] == State::kOpen) {
+  std::vector<State> state(classes.size(), State::kOpen);
+  std::vector<std::size_t> path;
+  for (std::size_t start = 0; start < classes.size(); ++start) {
+    path.clear();
+    const std::string* answer = nullptr;
+    for (std::size_t current = start; state[current] == State::kOpen;) {
       state[current] = State::kOnPath;
       path.push_back(current);
-      const auto& base = table[current].base;
-      if (!base || !table.count(*base)) break;
-      const ClassInfo& base_info = table[*base];
+      const std::size_t base = base_of(current);
+      if (base == kNone) break;
+      const ClassInfo& base_info = *classes[base].second;
       if (base_info.constructor_params) {
-        answer = *base;
+        answer = classes[base].first;
         break;
       }
-      if (state[*base] == State::kDone) {
-        answer = base_info.constructor_ancestor;
+      if (state[base] == State::kDone) {
+        answer = base_info.constructor_ancestor ? &*base_info.constructor_ancestor : nullptr;
         break;
       }
-      if (state[*base] == State::kOnPath) break;
-      current = *base;
+      if (state[base] == State::kOnPath) break;
+      current = base;
     }
     // Every class on the path (nearest to the answer last) without a constructor passes the
     // answer on to the class below it.
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      ClassInfo& info = table[*it];
-      info.constructor_ancestor = answer;
+      ClassInfo& info = *classes[*it].second;
+      if (answer != nullptr) {
+        info.constructor_ancestor = *answer;
+      } else {
+        info.constructor_ancestor.reset();
+      }
       state[*it] = State::kDone;
-      if (info.constructor_params) answer = *it;
+      if (info.constructor_params) answer = classes[*it].first;
     }
   }
 
   for (auto& [name, info] : table) {
     if (info.constructor_params && info.base && info.constructor_ancestor) {
-      ClassInfo& reached = table[*info.constructor_ancestor];
+      ClassInfo& reached = table.find(*info.constructor_ancestor)->second;
       if (reached.constructor_params.value_or(0) > 0) reached.reached_without_arguments = true;
     }
   }

@@ -20,6 +20,7 @@
 #include <array>
 
 #include "codegen/javascript/generator.hpp"
+#include "codegen/shared/resolution.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -49,7 +50,7 @@ bool Generator::key_may_be(const Node* key, bool (*named)(std::string_view)) con
   // Without the analyzer's types, what a key may hold is not known, and the tree keeps its plain
   // text. A number, a boolean or null is never one of these names.
   const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(key) : nullptr;
-  return type != nullptr && (type->name == "string" || type->name == "any");
+  return shared::is_type_named(type, "string") || shared::is_type_named(type, "any");
 }
 
 bool Generator::key_may_name_object_member(const Node* key) const {
@@ -64,8 +65,9 @@ void Generator::note_key_write(const Node* key) {
 
 void Generator::note_entry_write(const Node* target) {
   const auto* index = target != nullptr ? target->as<IndexAccess>() : nullptr;
-  const semantics::TypeInfo* type = index != nullptr && facts_ != nullptr ? facts_->type_of(index->obj) : nullptr;
-  if (type != nullptr && type->name == "dict") note_key_write(index->index);
+  const semantics::TypeInfo* type =
+      index != nullptr && facts_ != nullptr ? facts_->type_of(index->obj) : nullptr;
+  if (shared::is_type_named(type, "dict")) note_key_write(index->index);
 }
 
 }  // namespace tavro::codegen::javascript

@@ -3,6 +3,7 @@
 // (such as the concatenations of an interpolated string) is written in time linear in its length.
 #include "codegen/javascript/generator.hpp"
 #include "codegen/shared/chains.hpp"
+#include "codegen/shared/resolution.hpp"
 
 namespace tavro::codegen::javascript {
 
@@ -10,7 +11,7 @@ using namespace tavro::ast;
 
 bool Generator::is_int(const Node* node) const {
   const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(node) : nullptr;
-  return type != nullptr && type->name == "int";
+  return shared::is_type_named(type, "int");
 }
 
 bool Generator::is_nonzero_literal(const Node* node) {

@@ -103,7 +103,8 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   }
   classes_ = build_class_table(statements);
   known_classes_.clear();
-  for (const auto& entry : classes_) known_classes_.insert(entry.first);
+  // The table is in the set's order, so each name goes at the end.
+  for (const auto& entry : classes_) known_classes_.insert(known_classes_.end(), entry.first);
   switch_counter_ = 0;
 
   // The helpers are those the written text asks for, in a fixed order.

@@ -413,11 +413,11 @@ void Generator::for_stmt(Emitter& out, const ForStmt& node, int level) {
     scoped_block(out, node.body, level + 2, &leave);
     out.line(level + 1, "}");
     const Locating here(out, node.update);
-    out.line(level + 1, update + ";");
+    out.start_line(level + 1).append(update) += ';';
   } else {
     scoped_block(out, node.body, level + 1, node.update ? &update : nullptr);
     const Locating here(out, node.update);
-    if (node.update) out.line(level + 1, update + ";");
+    if (node.update) out.start_line(level + 1).append(update) += ';';
   }
   out.line(level, "}");
   if (own_block) out.line(level - 1, "}");

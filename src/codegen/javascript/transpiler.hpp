@@ -34,8 +34,8 @@ using ClassTable = std::map<std::string, ClassInfo, std::less<>>;
 // class from its calls); a method named like a field of some class is written
 // "__tavro_method_{name}" (the instance's own field would hide the method).
 struct ProgramNames {
-  std::set<std::string, std::less<>> callables;
-  std::set<std::string, std::less<>> field_names;
+  ast::NameSet callables;
+  ast::NameSet field_names;
 };
 
 // The generator. Two pieces of state outlive a single call: the names of the program's classes
