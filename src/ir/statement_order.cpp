@@ -73,23 +73,38 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
     const std::size_t found = declared_at.find(name);
     return found != DeclaredAt::kNone && found > position;
   };
-  // The order of the visits within a statement does not matter, so the walk is a plain stack.
+  // The order of the visits within a statement does not matter, so the walk is a plain stack;
+  // a name is checked as it is met, and nodes that hold no names are not visited at all.
   std::vector<ast::Node*> stack;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    stack.push_back(statements[i]);
-    while (!stack.empty()) {
+    bool forward = false;
+    const auto visit = [&](ast::Node* node) {
+      switch (node->kind) {
+        case ast::NodeKind::Var:
+          forward = forward || refers_forward(static_cast<const ast::Var*>(node)->name, i);
+          return;
+        case ast::NodeKind::Literal:
+        case ast::NodeKind::ThisRef:
+        case ast::NodeKind::TypeRef:
+        case ast::NodeKind::ListTypeRef:
+        case ast::NodeKind::DictTypeRef:
+        case ast::NodeKind::BreakStmt:
+        case ast::NodeKind::ContinueStmt:
+          return;
+        default:
+          stack.push_back(node);
+      }
+    };
+    if (statements[i] != nullptr) visit(statements[i]);
+    while (!stack.empty() && !forward) {
       ast::Node* node = stack.back();
       stack.pop_back();
-      if (node == nullptr) continue;
-      if (node->kind == ast::NodeKind::Var) {
-        if (refers_forward(static_cast<const ast::Var*>(node)->name, i)) return true;
-        continue;  // a name holds no nodes
-      }
       if (const auto* cls = node->as<ast::ClassDecl>(); cls && cls->base_class) {
         if (refers_forward(*cls->base_class, i)) return true;
       }
-      ast::for_each_child(node, [&](ast::Node* child) { stack.push_back(child); });
+      ast::for_each_child(node, visit);
     }
+    if (forward) return true;
   }
   return false;
 }
