@@ -1,5 +1,8 @@
 #include "codegen/javascript/emitter.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tavro::codegen::javascript {
 
 std::string& Emitter::start_line(int level) {
@@ -14,6 +17,29 @@ std::string& Emitter::start_line(int level) {
 }
 
 void Emitter::line(int level, std::string_view text) { start_line(level) += text; }
+
+void Emitter::apply_shortenings() {
+  if (shortenings_.empty()) return;
+  std::sort(shortenings_.begin(), shortenings_.end(),
+            [](const Shortening& a, const Shortening& b) { return a.position < b.position; });
+  // Each byte after the first shortening moves once, left by what the shortenings before it took;
+  // a replacement is never longer than what it replaces, so nothing is overwritten before it moves.
+  char* data = text_.data();
+  std::size_t to = shortenings_.front().position;
+  std::size_t from = to;
+  for (const Shortening& shortening : shortenings_) {
+    const std::size_t kept = shortening.position - from;
+    std::memmove(data + to, data + from, kept);
+    to += kept;
+    std::memcpy(data + to, shortening.text.data(), shortening.text.size());
+    to += shortening.text.size();
+    from = shortening.position + shortening.length;
+  }
+  const std::size_t rest = text_.size() - from;
+  std::memmove(data + to, data + from, rest);
+  text_.resize(to + rest);
+  shortenings_.clear();
+}
 
 void Emitter::rollback(const Mark& mark) {
   text_.resize(mark.size);

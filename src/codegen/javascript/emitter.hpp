@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/shared/locations.hpp"
 
@@ -40,11 +41,13 @@ class Emitter {
   // True when everything written since `mark` is white space.
   bool blank_since(const Mark& mark) const;
 
-  // Replaces `length` bytes of the text written so far, from `position` on, by `text` (which
-  // holds no line feed).
-  void replace(std::size_t position, std::size_t length, std::string_view text) {
-    text_.replace(position, length, text);
+  // Replaces `length` bytes of the text written so far, from `position` on, by `text` (shorter,
+  // and holding no line feed), once apply_shortenings() is called: until then, positions in the
+  // text are those it had as it was written.
+  void shorten_later(std::size_t position, std::size_t length, std::string_view text) {
+    shortenings_.push_back(Shortening{position, length, text});
   }
+  void apply_shortenings();
 
   bool has_lines() const { return has_lines_; }
   std::string take() { return std::move(text_); }
@@ -62,6 +65,12 @@ class Emitter {
   const ast::Node* here_ = nullptr;
   std::uint32_t lines_ = 0;  // lines written, counted only with a table
   std::string text_;
+  struct Shortening {
+    std::size_t position;
+    std::size_t length;
+    std::string_view text;
+  };
+  std::vector<Shortening> shortenings_;
   // The first line may itself be empty, so an empty text does not tell whether a line feed is
   // needed before the next line.
   bool has_lines_ = false;

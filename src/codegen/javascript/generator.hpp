@@ -120,7 +120,7 @@ class Generator {
   // `head` is the function's line, written up to its name.
   void function_like(Emitter& out, std::string& head, const std::vector<ast::Param>& params,
                      const std::vector<ast::Node*>& body, int level);
-  // Notes an assignment to `target` for the loops of loop_variables_.
+  // Notes an assignment to `target` for the loops of loop_assigned_.
   void note_variable_write(const ast::Node* target);
   // An expression written as a statement, closed with ";".
   void expression_line(Emitter& out, const ast::Node* node, int level);
@@ -179,14 +179,13 @@ class Generator {
   };
   NameForm name_form(std::string_view name) const;
   mutable shared::TextCache<NameForm> forms_;
-  // The variables of the for-in loops whose bodies are being written, innermost last, and whether
-  // an assignment to a variable of that name has been written in the body (the loop variable
-  // then cannot be a `const`).
-  struct LoopVariable {
-    std::string_view name;
-    bool assigned;
-  };
-  std::vector<LoopVariable> loop_variables_;
+  // The for-in loops whose bodies are being written, outermost first: whether an assignment to a
+  // variable of the loop variable's name has been written in the body (the loop variable then
+  // cannot be a `const`), and each loop by the name of its variable (the innermost of a name
+  // found at once; an assignment counts for the loops of that name around it too, which learn
+  // it as the inner loops end).
+  std::vector<bool> loop_assigned_;
+  shared::ScopeStack loop_names_;
 };
 
 // Opens a scope for as long as it lives.

@@ -233,9 +233,7 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
 void Generator::note_variable_write(const Node* target) {
   const Var* var = target != nullptr ? target->as<Var>() : nullptr;
   if (var == nullptr || var->_implicit_this) return;
-  for (LoopVariable& loop : loop_variables_) {
-    if (loop.name == var->name) loop.assigned = true;
-  }
+  if (const std::uint32_t* loop = loop_names_.find(var->name)) loop_assigned_[*loop] = true;
 }
 
 void Generator::expression_line(Emitter& out, const Node* node, int level) {
@@ -353,11 +351,20 @@ void Generator::for_in_stmt(Emitter& out, const ForInStmt& node, int level) {
   line += ")) {";
   ScopeGuard scope(*this);
   scopes_.declare(node.var_name, number);
-  loop_variables_.push_back(LoopVariable{node.var_name, false});
+  loop_names_.open();
+  loop_names_.declare(node.var_name, static_cast<std::uint32_t>(loop_assigned_.size()));
+  loop_assigned_.push_back(false);
   block(out, node.body, level + 1, nullptr);
-  const bool assigned = loop_variables_.back().assigned;
-  loop_variables_.pop_back();
-  if (assigned) out.replace(keyword_at, std::string_view("const ").size(), "let ");
+  const bool assigned = loop_assigned_.back();
+  loop_assigned_.pop_back();
+  loop_names_.close();
+  if (assigned) {
+    if (const std::uint32_t* outer = loop_names_.find(node.var_name)) loop_assigned_[*outer] = true;
+    out.shorten_later(keyword_at, std::string_view("const ").size(), "let ");
+  }
+  // The keywords of nested loops are all put right in one pass once the outermost loop is
+  // written, so deep nesting costs time linear in the text.
+  if (loop_assigned_.empty()) out.apply_shortenings();
   out.line(level, "}");
 }
 
