@@ -68,6 +68,16 @@ std::vector<ast::Node*> ASTBuilder::take_list(Value v) {
   return std::move(*static_cast<std::vector<ast::Node*>*>(v.aux));
 }
 
+std::span<ast::Node* const> ASTBuilder::list_items(Value v) const {
+  if (!v.list_start) return {};
+  const auto start = static_cast<std::size_t>(v.list_start - 1);
+  return {items_.data() + start, items_.size() - start};
+}
+
+void ASTBuilder::drop_list(Value v) {
+  if (v.list_start) items_.resize(static_cast<std::size_t>(v.list_start - 1));
+}
+
 std::vector<ast::Param> ASTBuilder::take_params(Value v) {
   if (!v.aux) return {};
   return std::move(*static_cast<std::vector<ast::Param>*>(v.aux));
@@ -336,15 +346,22 @@ Value ASTBuilder::class_decl(Value name, Value base, Value members) {
   auto* cls = make<ast::ClassDecl>(name.line, name.column);
   cls->name = text(name);
   if (base.text) cls->base_class = text(base);
-  for (ast::Node* member : take_list(members)) {
+  // The members are sorted straight off the item stack, into lists of their exact sizes.
+  const std::span<ast::Node* const> all = list_items(members);
+  std::size_t fields = 0;
+  for (ast::Node* member : all) fields += member->as<ast::FieldDecl>() != nullptr;
+  cls->fields.reserve(fields);
+  for (ast::Node* member : all) {
     if (auto* field = member->as<ast::FieldDecl>()) {
       cls->fields.push_back(field);
     } else if (auto* method = member->as<ast::MethodDecl>()) {
+      if (cls->methods.empty()) cls->methods.reserve(all.size() - fields);
       cls->methods.push_back(method);
     } else if (auto* ctor = member->as<ast::ConstructorDecl>()) {
       cls->constructor = ctor;  // with several constructors the last one wins
     }
   }
+  drop_list(members);
   return node_result(cls, members.depth);
 }
 
@@ -588,7 +605,10 @@ Value ASTBuilder::dict_entry(Value key, Value value) {
 // dict_literal -> '{' dict_entries? '}'
 Value ASTBuilder::dict_literal(Value entries) {
   auto* dict = make<ast::DictLiteral>();
-  for (ast::Node* entry : take_list(entries)) dict->entries.push_back(entry->as<ast::DictEntry>());
+  const std::span<ast::Node* const> all = list_items(entries);
+  dict->entries.reserve(all.size());
+  for (ast::Node* entry : all) dict->entries.push_back(entry->as<ast::DictEntry>());
+  drop_list(entries);
   return node_result(dict, entries.depth);
 }
 

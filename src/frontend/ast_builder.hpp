@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -207,6 +208,9 @@ class ASTBuilder {
   Value interpolate(const std::string& text, int line, int column);
 
   std::vector<ast::Node*> take_list(Value v);
+  // A list still being collected, read where it stands on the item stack; then taken off it.
+  std::span<ast::Node* const> list_items(Value v) const;
+  void drop_list(Value v);
   std::vector<ast::Param> take_params(Value v);
 
 #define TAVRO_NODE(cls, fields) ast::cls,

@@ -56,7 +56,10 @@ std::optional<double> exact_quotient(std::string_view text, std::size_t dot) {
 }  // namespace
 
 ast::LiteralValue number_value(std::string_view text, TextInterner& texts) {
-  if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+  // Number tokens are short: plain loops find the point and the first digit that is not 0.
+  std::size_t dot = 0;
+  while (dot < text.size() && text[dot] != '.') ++dot;
+  if (dot < text.size()) {
     if (const std::optional<double> quotient = exact_quotient(text, dot)) return *quotient;
     double value = 0.0;
     // from_chars rounds to the nearest double; the lexer only admits digits '.' digits.
@@ -69,8 +72,9 @@ ast::LiteralValue number_value(std::string_view text, TextInterner& texts) {
     }
     return value;
   }
-  std::size_t first = text.find_first_not_of('0');
-  return ast::BigInteger{texts.text(first == std::string_view::npos ? std::string_view("0") : text.substr(first))};
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == '0') ++first;
+  return ast::BigInteger{texts.text(first == text.size() ? std::string_view("0") : text.substr(first))};
 }
 
 std::size_t admitted_escape_length(std::string_view rest) {
