@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if TAVRO_PYTHON_IN_TOOL
-
-// The interpreter is linked into the tool.
-python_module::RunEntry load_module() { return &tavro_python_module_run; }
-
-#else
-
 constexpr const char* kModuleName = "tavro-python.so";
 
 // Beside the tool (the build tree), where an installation puts it relative to the tool, and where
@@ -59,8 +52,6 @@ python_module::RunEntry load_module() {
                           (problems.empty() ? std::string(": not found beside the tool") : problems),
                       "");
 }
-
-#endif
 
 struct Outcome {
   python_module::RunEnd kind = python_module::RunEnd::kFailure;

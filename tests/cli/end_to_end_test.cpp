@@ -144,9 +144,8 @@ TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
   TempDir elsewhere;
   RunOptions options;
   options.cwd = elsewhere.path();
-  // The loader's report of the files it opens shows where the interpreter comes from: linked into
-  // the tool, nothing is opened for it; otherwise the installed interpreter module, and only where
-  // Python runs in-process.
+  // The loader's report of the files it opens shows the installed interpreter module in use, and
+  // only where Python runs in-process.
   options.env_set["LD_DEBUG"] = "files";
   for (const char* target : {"python", "js"}) {
     SCOPED_TRACE(target);
@@ -154,15 +153,9 @@ TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
         run_process(tool.string(), {"run", (dir_.path() / "hello.tavro").string(), "--target", target}, options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
-#if TAVRO_PYTHON_IN_TOOL
-    EXPECT_EQ(result.err.find("tavro-python.so"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("libpython"), std::string::npos) << result.err;
-    const std::size_t module = std::string::npos;
-#else
     const bool python = std::string(target) == "python";
     const std::size_t module = result.err.find("/tavro-python.so [0];  dynamically loaded");
     EXPECT_EQ(module != std::string::npos, python) << result.err;
-#endif
     if (module != std::string::npos) {
       const std::size_t line = result.err.rfind('\n', module) + 1;
       EXPECT_NE(result.err.substr(line, module - line).find("file=" + prefix.path().string() + "/"),

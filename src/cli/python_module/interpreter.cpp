@@ -1,5 +1,5 @@
-// The embedded interpreter: linked into the tool, or the module tavro-python.so that the tool opens
-// only to run a program in-process (see module_interface.hpp).
+// The embedded interpreter: the module tavro-python.so, opened by the tool only to run a program
+// in-process (see module_interface.hpp).
 // Python.h must come first: it sets feature macros that the system headers read.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>

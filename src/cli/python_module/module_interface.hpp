@@ -1,8 +1,7 @@
-// What the tool and its embedded interpreter share. The interpreter is either linked into the tool
-// (with the static libpython, which needs no relocation at start-up) or a module of its own,
-// tavro-python.so, the only part linked with libpython, opened when a program runs in-process, so
-// that every other command starts without loading and relocating the interpreter. Only C types
-// cross between the two, so each side may carry its own C++ runtime.
+// What the tool and its embedded-interpreter module share. The module (tavro-python.so) is the only
+// part of the tool linked with libpython: it is opened when a program runs in-process, so every
+// other command starts without loading and relocating the interpreter. Only C types cross between
+// the two, so each side may carry its own C++ runtime.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +24,3 @@ using RunEntry = void (*)(const char* code, std::size_t code_size, const char* f
 inline constexpr const char* kRunEntryName = "tavro_python_module_run";
 
 }  // namespace tavro::cli::python_module
-
-// The entry itself, for a tool with the interpreter linked in.
-extern "C" void tavro_python_module_run(const char* code, std::size_t code_size, const char* file_name,
-                                        tavro::cli::python_module::OutcomeSink sink, void* context);
