@@ -1,10 +1,9 @@
 #include "cli/pipeline.hpp"
 
-#include <malloc.h>
-
 #include <filesystem>
 #include <memory>
 
+#include "cli/build_heap.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
 #include "cli/imports.hpp"
@@ -59,6 +58,7 @@ std::string build(std::string_view source_code, const std::optional<std::string>
                   std::string_view target, LocatedProgram* located, std::string* release = nullptr) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
+  BuildHeap heap(source_code.size());
   // Every tree of this build (the main file's and each imported file's) lives in this arena, which
   // the IR takes over.
   auto arena = std::make_unique<ast::Arena>();
@@ -67,6 +67,7 @@ std::string build(std::string_view source_code, const std::optional<std::string>
     Stage stage("parse_source_with_diagnostics");
     parsed = frontend::parse_source_with_diagnostics(source_code, *arena);
   }
+  heap.advise_growth();
   ast::Program* program = nullptr;
   ImportExpansionState imports;
   imports.keep_texts = located != nullptr;
@@ -74,6 +75,7 @@ std::string build(std::string_view source_code, const std::optional<std::string>
     Stage stage("_resolve_imports");
     program = _resolve_imports(*parsed, source_path, *arena, imports);
   }
+  heap.advise_growth();
   if (release != nullptr && located == nullptr) {
     std::string().swap(*release);
     source_code = {};
@@ -85,12 +87,13 @@ std::string build(std::string_view source_code, const std::optional<std::string>
   }
   // The analysis freed its working tables; giving their pages back before the generated text
   // grows keeps the process's peak at what the build holds, not at both.
-  malloc_trim(0);
+  heap.release_free_pages();
   ir::IRProgram lowered;
   {
     Stage stage("lower_to_ir");
     lowered = ir::lower_to_ir(*program, std::move(arena), std::move(facts), source_path);
   }
+  heap.advise_growth();
   Stage stage("transpile (" + canonical + ")");
   if (located != nullptr) {
     located->files = source_files(imports, source_code, source_path);
