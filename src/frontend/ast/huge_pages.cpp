@@ -1,12 +1,18 @@
 #include "frontend/ast/huge_pages.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace tavro::ast {
 
 Mapping map_pages(std::size_t size) {
+  // Whole pages, so that the spare tail of a huge-page block is unmapped exactly.
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  if (size > std::numeric_limits<std::size_t>::max() - kHugePage - page) throw std::bad_alloc();
+  size = (size + page - 1) / page * page;
   const bool huge = size >= kHugePage;
   // A huge-page block is mapped with room to spare and trimmed to a 2 MiB boundary.
   const std::size_t mapped = huge ? size + kHugePage : size;
