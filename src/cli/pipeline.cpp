@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "cli/build_heap.hpp"
+#include "cli/advised_heap.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
 #include "cli/imports.hpp"
@@ -58,7 +58,7 @@ std::string build(std::string_view source_code, const std::optional<std::string>
                   std::string_view target, LocatedProgram* located, std::string* release = nullptr) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
-  BuildHeap heap(source_code.size());
+  AdvisedHeap heap(AdvisedHeap::build_step(source_code.size()));
   // Every tree of this build (the main file's and each imported file's) lives in this arena, which
   // the IR takes over.
   auto arena = std::make_unique<ast::Arena>();

@@ -133,6 +133,40 @@ TEST_F(EndToEnd, QuietRunLeavesOutOnlyTheExecutionHeading) {
   EXPECT_TRUE(result.err.ends_with("tavro compile: error: unrecognized arguments: --quiet\n")) << result.err;
 }
 
+// Programs of more than a mebibyte are built, and their Python text compiled and run, with the
+// process's heap grown in large advised steps: the same results as a small program's path, in
+// process and under both runtimes.
+TEST_F(EndToEnd, ProgramsOfMegabytesRunAlikeInProcessAndUnderTheirRuntimes) {
+  constexpr int kFunctions = 16000;
+  std::string program;
+  long long total = 0;
+  for (int i = 0; i < kFunctions; ++i) {
+    const int factor = i % 89 + 1;
+    program += "func f" + std::to_string(i) + "(x: int): int { let y: int = x * " + std::to_string(factor) +
+               " + " + std::to_string(i) + "; return y % 1000; }\n";
+    total += (static_cast<long long>(i) * factor + i) % 1000;
+  }
+  program += "func main() {\n    let total: int = 0;\n";
+  for (int i = 0; i < kFunctions; ++i) program += "    total += f" + std::to_string(i) + "(" + std::to_string(i) + ");\n";
+  // Objects made while it runs, beyond those of its compilation.
+  program +=
+      "    let words: list<string> = [];\n"
+      "    for (let i: int = 0; i < 300000; i++) { words.append(\"w${i}\"); }\n"
+      "    print(total);\n    print(len(words));\n    print(words[299999]);\n}\n";
+  ASSERT_GT(program.size(), std::size_t{1} << 20);
+  dir_.write("large.tavro", program);
+  const std::string expected = std::to_string(total) + "\n300000\nw299999\n";
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    auto result = tavro({"run", "large.tavro", "--quiet", "--target", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+  }
+  auto saved = tavro({"compile", "large.tavro", "--save", "--out", "large.py"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(run_saved("python3", "large.py").out, expected);
+}
+
 TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
   TempDir prefix;
   const fs::path build = fs::path(TAVRO_BINARY).parent_path();

@@ -6,10 +6,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "cli/advised_heap.hpp"
 #include "cli/python_module/module_interface.hpp"
 
 namespace tavro::cli::python_module {
@@ -120,6 +122,25 @@ RunOutcome take_python_error(PyObject* helpers, PyObject* name = nullptr, PyObje
   return outcome;
 }
 
+// From this size of generated text on, compiling it takes the interpreter tens of megabytes (about
+// a hundred times the text), so its heap grows in advised steps of kRunHeapStep.
+constexpr std::size_t kLargeProgram = std::size_t{256} << 10;
+constexpr std::size_t kRunHeapStep = std::size_t{32} << 20;
+
+// The interpreter's object arenas (1 MiB each) come from the heap, so they share its huge pages;
+// each new one is also the moment to advise what the heap grew by since the last, and to grow it
+// ahead of need.
+void* arena_from_heap(void* heap, std::size_t size) {
+  void* arena = std::malloc(size);
+  if (heap != nullptr) {
+    static_cast<AdvisedHeap*>(heap)->advise_growth();
+    static_cast<AdvisedHeap*>(heap)->keep_room_above(arena, size);
+  }
+  return arena;
+}
+
+void arena_to_heap(void*, void* arena, std::size_t) { std::free(arena); }
+
 RunOutcome start_failure(const PyStatus& status) {
   RunOutcome outcome;
   outcome.kind = RunEnd::kFailure;
@@ -203,12 +224,23 @@ extern "C" __attribute__((visibility("default"))) void tavro_python_module_run(
   RunOutcome outcome;
   try {
     std::fflush(nullptr);
+    const bool large = code_size >= kLargeProgram;
+    tavro::cli::AdvisedHeap heap(large ? kRunHeapStep : 0);
+    if (large) {
+      PyObjectArenaAllocator arenas{&heap, arena_from_heap, arena_to_heap};
+      PyObject_SetArenaAllocator(&arenas);
+    }
     if (std::optional<RunOutcome> failed = start_interpreter(file_name)) {
       outcome = std::move(*failed);
     } else {
       outcome = execute(std::string(code, code_size), file_name);
       // Shutting down flushes and closes the interpreter's streams and runs exit handlers.
       Py_FinalizeEx();
+    }
+    if (large) {
+      // Arenas that outlive the interpreter still go back to the heap, without advice.
+      PyObjectArenaAllocator arenas{nullptr, arena_from_heap, arena_to_heap};
+      PyObject_SetArenaAllocator(&arenas);
     }
   } catch (const std::exception& e) {
     outcome = RunOutcome{RunEnd::kFailure, std::string("Internal error: ") + e.what(), ""};

@@ -1,4 +1,4 @@
-#include "cli/build_heap.hpp"
+#include "cli/advised_heap.hpp"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include "frontend/ast/huge_pages.hpp"
 
 namespace tavro::cli {
 
@@ -21,7 +19,7 @@ constexpr std::size_t kSmallestStep = std::size_t{8} << 20;
 constexpr std::size_t kLargestStep = std::size_t{512} << 20;
 // The largest block the C library keeps in its heap instead of mapping it on its own.
 constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;
-// The C library's own settings, restored when the build ends.
+// The C library's own settings, restored when the heap is left as it was.
 constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
 constexpr std::size_t kDefaultMmapThreshold = std::size_t{128} << 10;
 
@@ -34,48 +32,62 @@ std::uintptr_t page_above(std::uintptr_t address) {
 
 }  // namespace
 
-BuildHeap::BuildHeap(std::size_t source_bytes) {
-  if (source_bytes < kLargeSource) return;
-  active_ = true;
-  step_ = std::clamp(source_bytes * kStepPerSourceByte, kSmallestStep, kLargestStep);
+std::size_t AdvisedHeap::build_step(std::size_t source_bytes) {
+  if (source_bytes < kLargeSource) return 0;
+  return std::clamp(source_bytes * kStepPerSourceByte, kSmallestStep, kLargestStep);
+}
+
+AdvisedHeap::AdvisedHeap(std::size_t step) : step_(std::min(step, kLargestStep)) {
+  if (step_ == 0) return;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TOP_PAD, static_cast<int>(step_));
   grow();
 }
 
-BuildHeap::~BuildHeap() {
-  if (!active_) return;
+AdvisedHeap::~AdvisedHeap() {
+  if (step_ == 0) return;
   mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kDefaultMmapThreshold));
 }
 
-void BuildHeap::grow() {
+void AdvisedHeap::grow() {
   // A block larger than any free one is taken from the heap's top, which grows by it and a whole
-  // step; given back, the step stays in the heap's top, ready for the build's blocks.
+  // step; given back, the step stays in the heap's top, ready for the next blocks.
   void* probe = std::malloc(std::min(step_, kLargestHeapBlock) / 2);
   if (probe == nullptr) return;
   // The first block is where the heap's top began; a heap that could not grow maps its blocks
   // elsewhere, and then there is nothing to advise.
   const auto at = reinterpret_cast<std::uintptr_t>(probe);
-  if (advised_end_ == 0 && at < heap_end()) advised_end_ = page_above(at);
+  if (advised_begin_ == 0 && at < heap_end()) advised_begin_ = page_above(at);
   std::free(probe);
   advise_growth();
 }
 
-void BuildHeap::advise_growth() {
-  if (!active_ || advised_end_ == 0) return;
+void AdvisedHeap::advise_growth() {
+  if (step_ == 0 || advised_begin_ == 0) return;
   const std::uintptr_t end = heap_end();
-  if (end <= advised_end_) return;
+  if (end == advised_end_) return;
+  // The heap may also have shrunk (a large block given back at its top) and grown again since the
+  // last look, which leaves memory below the old end unadvised: the advice covers everything from
+  // where it began, which the kernel merges into one range.
+  if (end > advised_begin_) {
 #ifdef MADV_HUGEPAGE
-  madvise(reinterpret_cast<void*>(advised_end_), end - advised_end_, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(advised_begin_), end - advised_begin_, MADV_HUGEPAGE);
 #endif
+  }
   advised_end_ = end;
 }
 
-void BuildHeap::release_free_pages() {
+void AdvisedHeap::keep_room_above(const void* block, std::size_t size) {
+  if (step_ == 0 || advised_begin_ == 0 || block == nullptr) return;
+  const std::uintptr_t end = heap_end();
+  const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(block) + size;
+  if (top <= end && end - top < step_ / 2) grow();
+}
+
+void AdvisedHeap::release_free_pages() {
   malloc_trim(0);
-  if (!active_) return;
-  advised_end_ = std::min(advised_end_, heap_end());
+  if (step_ == 0) return;
   grow();
 }
 
