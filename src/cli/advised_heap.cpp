@@ -23,6 +23,9 @@ constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;
 constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
 constexpr std::size_t kDefaultMmapThreshold = std::size_t{128} << 10;
 
+// The one heap of the process that is in effect (set up by the outermost AdvisedHeap with a step).
+AdvisedHeap* active = nullptr;
+
 std::uintptr_t heap_end() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 std::uintptr_t page_above(std::uintptr_t address) {
@@ -37,8 +40,12 @@ std::size_t AdvisedHeap::build_step(std::size_t source_bytes) {
   return std::clamp(source_bytes * kStepPerSourceByte, kSmallestStep, kLargestStep);
 }
 
-AdvisedHeap::AdvisedHeap(std::size_t step) : step_(std::min(step, kLargestStep)) {
-  if (step_ == 0) return;
+AdvisedHeap::AdvisedHeap(std::size_t step) : outer_(active), step_(std::min(step, kLargestStep)) {
+  if (outer_ != nullptr || step_ == 0) {
+    step_ = 0;
+    return;
+  }
+  active = this;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TOP_PAD, static_cast<int>(step_));
   grow();
@@ -46,14 +53,20 @@ AdvisedHeap::AdvisedHeap(std::size_t step) : step_(std::min(step, kLargestStep))
 
 AdvisedHeap::~AdvisedHeap() {
   if (step_ == 0) return;
+  active = nullptr;
   mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kDefaultMmapThreshold));
 }
 
 void AdvisedHeap::grow() {
-  // A block larger than any free one is taken from the heap's top, which grows by it and a whole
-  // step; given back, the step stays in the heap's top, ready for the next blocks.
-  void* probe = std::malloc(std::min(step_, kLargestHeapBlock) / 2);
+  // A block the size of the heap's free top does not fit in it (the top keeps a header), so the
+  // heap grows by a whole step; given back, the step stays in the top, ready for the next blocks.
+  // A block of that size ends where the heap ended, so the header the C library writes after it
+  // lies in memory already touched: a header written further on, in memory not yet advised, would
+  // leave its 2 MiB in small pages. (A free block of that size elsewhere serves the request
+  // instead; the heap then grows on its own later, and is advised at the next look.)
+  const std::size_t top = mallinfo2().keepcost;
+  void* probe = std::malloc(top > 64 ? top - 32 : 32);
   if (probe == nullptr) return;
   // The first block is where the heap's top began; a heap that could not grow maps its blocks
   // elsewhere, and then there is nothing to advise.
@@ -64,6 +77,7 @@ void AdvisedHeap::grow() {
 }
 
 void AdvisedHeap::advise_growth() {
+  if (outer_ != nullptr) return outer_->advise_growth();
   if (step_ == 0 || advised_begin_ == 0) return;
   const std::uintptr_t end = heap_end();
   if (end == advised_end_) return;
@@ -79,6 +93,7 @@ void AdvisedHeap::advise_growth() {
 }
 
 void AdvisedHeap::keep_room_above(const void* block, std::size_t size) {
+  if (outer_ != nullptr) return outer_->keep_room_above(block, size);
   if (step_ == 0 || advised_begin_ == 0 || block == nullptr) return;
   const std::uintptr_t end = heap_end();
   const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(block) + size;
@@ -86,6 +101,7 @@ void AdvisedHeap::keep_room_above(const void* block, std::size_t size) {
 }
 
 void AdvisedHeap::release_free_pages() {
+  if (outer_ != nullptr) return outer_->release_free_pages();
   malloc_trim(0);
   if (step_ == 0) return;
   grow();

@@ -12,7 +12,8 @@
 //
 // Only advice: where huge pages are off, the heap simply grows in larger steps. A heap of step 0
 // is left as it is, which is what small programs get, so a one-line compile or run does no extra
-// work at start-up.
+// work at start-up. AdvisedHeaps nest: while one is active, a later one only passes its calls on
+// (a command sets the heap up before it reads the source, and the build it calls keeps it).
 //
 // Compiled into the tool and into the interpreter's module (which cannot share the tool's code);
 // it uses nothing but the C library.
@@ -52,6 +53,8 @@ class AdvisedHeap {
  private:
   void grow();
 
+  // The heap in effect when this one was made, if any; this one then passes its calls on to it.
+  AdvisedHeap* outer_ = nullptr;
   std::size_t step_ = 0;
   // The advised part of the heap: from where its top was when the advice began, to where the heap
   // ended at the last look.

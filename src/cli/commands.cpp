@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/advised_heap.hpp"
 #include "cli/embedded_python.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
@@ -35,6 +36,12 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
     throw MissingFileError("File does not exist: " + input_path);
   }
   const std::string canonical = normalize_target(target);
+  // A large source is read into the heap the build will use, whose pages the build then reuses
+  // once the text is released.
+  const std::uintmax_t size = std::filesystem::is_regular_file(input_path, error)
+                                  ? std::filesystem::file_size(input_path, error)
+                                  : 0;
+  AdvisedHeap heap(error ? 0 : AdvisedHeap::build_step(static_cast<std::size_t>(size)));
   std::string source;
   {
     Stage stage("read_source('" + input_path + "')");
