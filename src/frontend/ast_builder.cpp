@@ -57,30 +57,30 @@ Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
   return result;
 }
 
-std::vector<ast::Node*> ASTBuilder::take_list(Value v) {
-  if (v.list_start) {
-    auto begin = items_.begin() + (v.list_start - 1);
-    std::vector<ast::Node*> list(begin, items_.end());
-    items_.erase(begin, items_.end());
-    return list;
-  }
-  if (!v.aux) return {};
-  return std::move(*static_cast<std::vector<ast::Node*>*>(v.aux));
+std::vector<ast::Node*> ASTBuilder::take_list(const Value& v) {
+  if (!v.list_start) return {};
+  auto begin = items_.begin() + (v.list_start - 1);
+  std::vector<ast::Node*> list(begin, items_.end());
+  items_.erase(begin, items_.end());
+  return list;
 }
 
-std::span<ast::Node* const> ASTBuilder::list_items(Value v) const {
+std::span<ast::Node* const> ASTBuilder::list_items(const Value& v) const {
   if (!v.list_start) return {};
   const auto start = static_cast<std::size_t>(v.list_start - 1);
   return {items_.data() + start, items_.size() - start};
 }
 
-void ASTBuilder::drop_list(Value v) {
+void ASTBuilder::drop_list(const Value& v) {
   if (v.list_start) items_.resize(static_cast<std::size_t>(v.list_start - 1));
 }
 
-std::vector<ast::Param> ASTBuilder::take_params(Value v) {
-  if (!v.aux) return {};
-  return std::move(*static_cast<std::vector<ast::Param>*>(v.aux));
+std::vector<ast::Param> ASTBuilder::take_params(const Value& v) {
+  if (!v.list_start) return {};
+  auto begin = param_items_.begin() + (v.list_start - 1);
+  std::vector<ast::Param> list(begin, param_items_.end());
+  param_items_.erase(begin, param_items_.end());
+  return list;
 }
 
 // ------------------------------------------------------------------ intermediate lists
@@ -91,42 +91,39 @@ Value ASTBuilder::statement_list() {
   return list;
 }
 
-Value ASTBuilder::append_statement(Value list, Value statement) {
+Value ASTBuilder::append_statement(const Value& list, const Value& statement) {
   items_.push_back(statement.node);
-  list.depth = std::max(list.depth, statement.depth);
-  return list;
+  Value result = list;
+  result.depth = std::max(list.depth, statement.depth);
+  return result;
 }
 
-Value ASTBuilder::append_top_level_statement(Value list, Value statement) {
-  lists_.clear();
-  param_lists_.clear();
-  params_.clear();
+Value ASTBuilder::append_top_level_statement(const Value& list, const Value& statement) {
   else_if_lists_.clear();
   else_ifs_.clear();
   switch_parts_.clear();
   return append_statement(list, statement);
 }
 
-// params -> param (COMMA param)*
-Value ASTBuilder::params(Value first) {
-  Value list{};
-  list.aux = &param_lists_.emplace_back();
-  return append_param(list, first);
-}
+// params -> param (COMMA param)*; each parameter is already on the stack of parameters, so the
+// list is where its first one stands.
+Value ASTBuilder::params(const Value& first) { return first; }
 
-Value ASTBuilder::append_param(Value list, Value param) {
-  static_cast<std::vector<ast::Param>*>(list.aux)->push_back(std::move(*static_cast<ast::Param*>(param.aux)));
-  list.depth = std::max(list.depth, param.depth);
-  return list;
+Value ASTBuilder::append_param(const Value& list, const Value& param) {
+  Value result = list;
+  result.depth = std::max(list.depth, param.depth);
+  return result;
 }
 
 // args -> expr (COMMA expr)*
-Value ASTBuilder::args(Value first) { return append_arg(statement_list(), first); }
-Value ASTBuilder::append_arg(Value list, Value arg) { return append_statement(list, arg); }
+Value ASTBuilder::args(const Value& first) { return append_arg(statement_list(), first); }
+Value ASTBuilder::append_arg(const Value& list, const Value& arg) { return append_statement(list, arg); }
 
 // dict_entries -> dict_entry (COMMA dict_entry)*
-Value ASTBuilder::dict_entries(Value first) { return append_statement(statement_list(), first); }
-Value ASTBuilder::append_dict_entry(Value list, Value entry) { return append_statement(list, entry); }
+Value ASTBuilder::dict_entries(const Value& first) { return append_statement(statement_list(), first); }
+Value ASTBuilder::append_dict_entry(const Value& list, const Value& entry) {
+  return append_statement(list, entry);
+}
 
 Value ASTBuilder::else_if_list() {
   Value list{};
@@ -134,11 +131,12 @@ Value ASTBuilder::else_if_list() {
   return list;
 }
 
-Value ASTBuilder::append_else_if(Value list, Value part) {
+Value ASTBuilder::append_else_if(const Value& list, const Value& part) {
   static_cast<std::vector<ast::ElifPart>*>(list.aux)->push_back(
       std::move(*static_cast<ast::ElifPart*>(part.aux)));
-  list.depth = std::max(list.depth, part.depth);
-  return list;
+  Value result = list;
+  result.depth = std::max(list.depth, part.depth);
+  return result;
 }
 
 Value ASTBuilder::switch_parts() {
@@ -147,51 +145,53 @@ Value ASTBuilder::switch_parts() {
   return parts;
 }
 
-Value ASTBuilder::append_switch_case(Value parts, Value switch_case) {
+Value ASTBuilder::append_switch_case(const Value& parts, const Value& switch_case) {
   static_cast<SwitchParts*>(parts.aux)->cases.push_back(switch_case.node->as<ast::SwitchCase>());
-  parts.depth = std::max(parts.depth, switch_case.depth);
-  return parts;
+  Value result = parts;
+  result.depth = std::max(parts.depth, switch_case.depth);
+  return result;
 }
 
 // The last default part of a switch wins.
-Value ASTBuilder::append_switch_default(Value parts, Value default_marker) {
-  static_cast<SwitchParts*>(parts.aux)->default_block = take_list(default_marker);
-  parts.depth = std::max(parts.depth, default_marker.depth);
-  return parts;
+Value ASTBuilder::append_switch_default(const Value& parts, const Value& statements) {
+  static_cast<SwitchParts*>(parts.aux)->default_block = take_list(statements);
+  Value result = parts;
+  result.depth = std::max(parts.depth, statements.depth);
+  return result;
 }
 
 // ------------------------------------------------------------------ program, types, statements
 
 // start -> statement*
-Value ASTBuilder::start(Value statements) {
+Value ASTBuilder::start(const Value& statements) {
   auto* program = make<ast::Program>();
   program->statements = take_list(statements);
   return node_result(program, statements.depth);
 }
 
 // named_type -> NAME
-Value ASTBuilder::named_type(Value name) {
+Value ASTBuilder::named_type(const Value& name) {
   auto* type = make<ast::TypeRef>(name.line, name.column);
   type->name = text(name);
   return node_result(type, 0);
 }
 
 // list_type -> LIST '<' type '>'
-Value ASTBuilder::list_type(Value element) {
+Value ASTBuilder::list_type(const Value& element) {
   auto* type = make<ast::ListTypeRef>();
   type->element_type = element.node;
   return node_result(type, element.depth);
 }
 
 // dict_type -> DICT '<' type ',' type '>'
-Value ASTBuilder::dict_type(Value key, Value value) {
+Value ASTBuilder::dict_type(const Value& key, const Value& value) {
   auto* type = make<ast::DictTypeRef>();
   type->key_type = key.node;
   type->value_type = value.node;
   return node_result(type, deepest(key, value));
 }
 
-Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const) {
+Value ASTBuilder::declaration(const Value& name, const Value& type, const Value& value, bool is_const) {
   auto* decl = make<ast::VarDecl>(name.line, name.column);
   decl->name = text(name);
   decl->type_ref = type.node;
@@ -201,20 +201,20 @@ Value ASTBuilder::declaration(Value name, Value type, Value value, bool is_const
 }
 
 // var_decl -> LET NAME (':' type)? '=' expr ';'
-Value ASTBuilder::var_decl(Value name, Value type, Value value) {
+Value ASTBuilder::var_decl(const Value& name, const Value& type, const Value& value) {
   return declaration(name, type, value, false);
 }
 // const_decl -> CONST NAME (':' type)? '=' expr ';'
-Value ASTBuilder::const_decl(Value name, Value type, Value value) {
+Value ASTBuilder::const_decl(const Value& name, const Value& type, const Value& value) {
   return declaration(name, type, value, true);
 }
 // var_decl_for -> LET NAME (':' type)? '=' expr   (a for-loop's init, without ';')
-Value ASTBuilder::var_decl_for(Value name, Value type, Value value) {
+Value ASTBuilder::var_decl_for(const Value& name, const Value& type, const Value& value) {
   return declaration(name, type, value, false);
 }
 
 // import_stmt -> IMPORT STRING ';'   (the path is decoded but never interpolated)
-Value ASTBuilder::import_stmt(Value path) {
+Value ASTBuilder::import_stmt(const Value& path) {
   auto* import = make<ast::ImportStmt>(path.line, path.column);
   import->module_path =
       text(decode_string_literal(std::string_view(path.text, static_cast<std::size_t>(path.length))));
@@ -222,16 +222,18 @@ Value ASTBuilder::import_stmt(Value path) {
 }
 
 // assign_stmt -> target '=' expr ';'
-Value ASTBuilder::assign_stmt(Value target, Value value) {
+Value ASTBuilder::assign_stmt(const Value& target, const Value& value) {
   auto* assign = make_at<ast::Assign>(target.node);
   assign->target = target.node;
   assign->value = value.node;
   return node_result(assign, deepest(target, value));
 }
 // assign_inline -> target '=' expr   (in a for-loop header)
-Value ASTBuilder::assign_inline(Value target, Value value) { return assign_stmt(target, value); }
+Value ASTBuilder::assign_inline(const Value& target, const Value& value) {
+  return assign_stmt(target, value);
+}
 
-Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
+Value ASTBuilder::compound_assign(const Value& target, const Value& op, const Value& value) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   // "+=" gives "+": the operator is the token without its final "=".
@@ -240,15 +242,15 @@ Value ASTBuilder::compound_assign(Value target, Value op, Value value) {
   return node_result(assign, deepest(target, value));
 }
 // compound_assign_stmt -> target COMPOUND_ASSIGN expr ';'
-Value ASTBuilder::compound_assign_stmt(Value target, Value op, Value value) {
+Value ASTBuilder::compound_assign_stmt(const Value& target, const Value& op, const Value& value) {
   return compound_assign(target, op, value);
 }
 // compound_assign_inline -> target COMPOUND_ASSIGN expr
-Value ASTBuilder::compound_assign_inline(Value target, Value op, Value value) {
+Value ASTBuilder::compound_assign_inline(const Value& target, const Value& op, const Value& value) {
   return compound_assign(target, op, value);
 }
 
-Value ASTBuilder::incdec(Value target, Value op) {
+Value ASTBuilder::incdec(const Value& target, const Value& op) {
   auto* assign = make_at<ast::CompoundAssign>(target.node);
   assign->target = target.node;
   assign->op = text(std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-");
@@ -258,26 +260,26 @@ Value ASTBuilder::incdec(Value target, Value op) {
   return node_result(assign, std::max(target.depth, 1));
 }
 // incdec_stmt -> target INC_DEC ';'
-Value ASTBuilder::incdec_stmt(Value target, Value op) { return incdec(target, op); }
+Value ASTBuilder::incdec_stmt(const Value& target, const Value& op) { return incdec(target, op); }
 // incdec_inline -> target INC_DEC
-Value ASTBuilder::incdec_inline(Value target, Value op) { return incdec(target, op); }
+Value ASTBuilder::incdec_inline(const Value& target, const Value& op) { return incdec(target, op); }
 
 // expr_stmt -> expr ';'
-Value ASTBuilder::expr_stmt(Value expr) {
+Value ASTBuilder::expr_stmt(const Value& expr) {
   auto* stmt = make_at<ast::ExprStmt>(expr.node);
   stmt->expr = expr.node;
   return node_result(stmt, expr.depth);
 }
 
 // print_stmt -> PRINT '(' expr ')' ';'
-Value ASTBuilder::print_stmt(Value expr) {
+Value ASTBuilder::print_stmt(const Value& expr) {
   auto* print = make_at<ast::Print>(expr.node);
   print->expr = expr.node;
   return node_result(print, expr.depth);
 }
 
 // return_stmt -> RETURN expr? ';'
-Value ASTBuilder::return_stmt(Value value) {
+Value ASTBuilder::return_stmt(const Value& value) {
   auto* ret = make_at<ast::ReturnStmt>(value.node);
   ret->value = value.node;
   return node_result(ret, value.depth);
@@ -288,21 +290,11 @@ Value ASTBuilder::break_stmt() { return node_result(make<ast::BreakStmt>(), 0); 
 // continue_stmt -> CONTINUE ';'
 Value ASTBuilder::continue_stmt() { return node_result(make<ast::ContinueStmt>(), 0); }
 
-// block -> '{' statement* '}'
-// A block's statements are taken off the item stack at once: the rules that hold blocks take them
-// only after their later parts (an else block, a catch block) are built.
-Value ASTBuilder::block(Value statements) {
-  Value list{};
-  list.aux = &lists_.emplace_back(take_list(statements));
-  list.depth = statements.depth;
-  return list;
-}
-
 // ------------------------------------------------------------------ functions and classes
 
 Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
-                           std::vector<ast::Node*>& body, Value name, Value params_value,
-                           Value return_type_value, Value body_value) {
+                           std::vector<ast::Node*>& body, const Value& name, const Value& params_value,
+                           const Value& return_type_value, const Value& body_value) {
   node->line = name.line;
   node->column = name.column;
   params = take_params(params_value);
@@ -312,29 +304,32 @@ Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast
 }
 
 // func_decl -> FUNC NAME '(' params? ')' (':' type)? block
-Value ASTBuilder::func_decl(Value name, Value params, Value return_type, Value body) {
+Value ASTBuilder::func_decl(const Value& name, const Value& params, const Value& return_type,
+                            const Value& body) {
   auto* func = make<ast::FuncDecl>();
   func->name = text(name);
   return function(func, func->params, func->return_type, func->body, name, params, return_type, body);
 }
 
 // method_decl -> FUNC NAME '(' params? ')' (':' type)? block   (inside a class)
-Value ASTBuilder::method_decl(Value name, Value params, Value return_type, Value body) {
+Value ASTBuilder::method_decl(const Value& name, const Value& params, const Value& return_type,
+                              const Value& body) {
   auto* method = make<ast::MethodDecl>();
   method->name = text(name);
   return function(method, method->params, method->return_type, method->body, name, params, return_type, body);
 }
 
 // param -> NAME ':' type
-Value ASTBuilder::param(Value name, Value type) {
+Value ASTBuilder::param(const Value& name, const Value& type) {
   Value pair{};
-  pair.aux = &params_.emplace_back(ast::Param{text(name), type.node});
+  pair.list_start = static_cast<int>(param_items_.size()) + 1;
+  param_items_.push_back(ast::Param{text(name), type.node});
   pair.depth = type.depth;
   return pair;
 }
 
 // constructor_decl -> CONSTRUCTOR '(' params? ')' block
-Value ASTBuilder::constructor_decl(Value params, Value body) {
+Value ASTBuilder::constructor_decl(const Value& params, const Value& body) {
   auto* ctor = make<ast::ConstructorDecl>();
   ctor->params = take_params(params);
   ctor->body = take_list(body);
@@ -342,7 +337,7 @@ Value ASTBuilder::constructor_decl(Value params, Value body) {
 }
 
 // class_decl -> CLASS NAME (EXTENDS NAME)? '{' class_member* '}'
-Value ASTBuilder::class_decl(Value name, Value base, Value members) {
+Value ASTBuilder::class_decl(const Value& name, const Value& base, const Value& members) {
   auto* cls = make<ast::ClassDecl>(name.line, name.column);
   cls->name = text(name);
   if (base.text) cls->base_class = text(base);
@@ -365,13 +360,8 @@ Value ASTBuilder::class_decl(Value name, Value base, Value members) {
   return node_result(cls, members.depth);
 }
 
-// class_member -> field_decl | constructor_decl | method_decl
-Value ASTBuilder::class_member(Value member) { return member; }
-// field_decl -> let_field_decl | const_field_decl
-Value ASTBuilder::field_decl(Value field) { return field; }
-
 // let_field_decl -> LET NAME ':' type ('=' expr)? ';'
-Value ASTBuilder::let_field_decl(Value name, Value type, Value value) {
+Value ASTBuilder::let_field_decl(const Value& name, const Value& type, const Value& value) {
   auto* field = make<ast::FieldDecl>(name.line, name.column);
   field->name = text(name);
   field->type_ref = type.node;
@@ -380,7 +370,7 @@ Value ASTBuilder::let_field_decl(Value name, Value type, Value value) {
 }
 
 // const_field_decl -> CONST NAME ':' type '=' expr ';'
-Value ASTBuilder::const_field_decl(Value name, Value type, Value value) {
+Value ASTBuilder::const_field_decl(const Value& name, const Value& type, const Value& value) {
   Value result = let_field_decl(name, type, value);
   result.node->as<ast::FieldDecl>()->is_const = true;
   return result;
@@ -389,7 +379,7 @@ Value ASTBuilder::const_field_decl(Value name, Value type, Value value) {
 // ------------------------------------------------------------------ control flow
 
 // else_if_part -> ELSE IF '(' expr ')' block
-Value ASTBuilder::else_if_part(Value condition, Value block) {
+Value ASTBuilder::else_if_part(const Value& condition, const Value& block) {
   Value pair{};
   pair.aux = &else_ifs_.emplace_back(ast::ElifPart{condition.node, take_list(block)});
   pair.depth = deepest(condition, block);
@@ -397,38 +387,39 @@ Value ASTBuilder::else_if_part(Value condition, Value block) {
 }
 
 // if_stmt -> IF '(' expr ')' block else_if_part* (ELSE block)?
-Value ASTBuilder::if_stmt(Value condition, Value then_block, Value else_ifs, Value else_block) {
+Value ASTBuilder::if_stmt(const Value& condition, const Value& then_block, const Value& else_ifs,
+                          const Value& else_block) {
   auto* stmt = make_at<ast::IfStmt>(condition.node);
   stmt->condition = condition.node;
+  // The blocks are taken from the last one back (see items_).
+  if (else_block.list_start) stmt->else_block = take_list(else_block);
   stmt->then_block = take_list(then_block);
   stmt->elif_parts = std::move(*static_cast<std::vector<ast::ElifPart>*>(else_ifs.aux));
-  if (else_block.aux) stmt->else_block = take_list(else_block);
   return node_result(stmt, deepest(condition, then_block, else_ifs, else_block));
 }
 
 // try_stmt -> TRY block CATCH '(' NAME ')' block (FINALLY block)?
-Value ASTBuilder::try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block) {
+Value ASTBuilder::try_stmt(const Value& try_block, const Value& catch_var, const Value& catch_block,
+                           const Value& finally_block) {
   auto* stmt = make<ast::TryCatchStmt>(catch_var.line, catch_var.column);
-  stmt->try_block = take_list(try_block);
   stmt->catch_var = text(catch_var);
+  // The blocks are taken from the last one back (see items_).
+  if (finally_block.list_start) stmt->finally_block = take_list(finally_block);
   stmt->catch_block = take_list(catch_block);
-  if (finally_block.aux) stmt->finally_block = take_list(finally_block);
+  stmt->try_block = take_list(try_block);
   return node_result(stmt, deepest(try_block, catch_block, finally_block));
 }
 
 // switch_case -> CASE expr ':' statement*
-Value ASTBuilder::switch_case(Value value, Value statements) {
+Value ASTBuilder::switch_case(const Value& value, const Value& statements) {
   auto* part = make_at<ast::SwitchCase>(value.node);
   part->value = value.node;
   part->body = take_list(statements);
   return node_result(part, deepest(value, statements));
 }
 
-// switch_default -> DEFAULT ':' statement*   (the statement list is the default marker)
-Value ASTBuilder::switch_default(Value statements) { return statements; }
-
-// switch_stmt -> SWITCH '(' expr ')' '{' (switch_case | switch_default)* '}'
-Value ASTBuilder::switch_stmt(Value value, Value parts) {
+// switch_stmt -> SWITCH '(' expr ')' '{' (switch_case | DEFAULT ':' statement*)* '}'
+Value ASTBuilder::switch_stmt(const Value& value, const Value& parts) {
   auto& collected = *static_cast<SwitchParts*>(parts.aux);
   auto* stmt = make_at<ast::SwitchStmt>(value.node);
   stmt->value = value.node;
@@ -438,7 +429,7 @@ Value ASTBuilder::switch_stmt(Value value, Value parts) {
 }
 
 // while_stmt -> WHILE '(' expr ')' block
-Value ASTBuilder::while_stmt(Value condition, Value body) {
+Value ASTBuilder::while_stmt(const Value& condition, const Value& body) {
   auto* stmt = make_at<ast::WhileStmt>(condition.node);
   stmt->condition = condition.node;
   stmt->body = take_list(body);
@@ -446,7 +437,7 @@ Value ASTBuilder::while_stmt(Value condition, Value body) {
 }
 
 // do_while_stmt -> DO block WHILE '(' expr ')' ';'
-Value ASTBuilder::do_while_stmt(Value body, Value condition) {
+Value ASTBuilder::do_while_stmt(const Value& body, const Value& condition) {
   auto* stmt = make_at<ast::DoWhileStmt>(condition.node);
   stmt->body = take_list(body);
   stmt->condition = condition.node;
@@ -454,7 +445,7 @@ Value ASTBuilder::do_while_stmt(Value body, Value condition) {
 }
 
 // for_in_stmt -> FOR '(' NAME IN expr ')' block
-Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
+Value ASTBuilder::for_in_stmt(const Value& var_name, const Value& iterable, const Value& body) {
   auto* stmt = make<ast::ForInStmt>(var_name.line, var_name.column);
   stmt->var_name = text(var_name);
   stmt->iterable = iterable.node;
@@ -463,7 +454,8 @@ Value ASTBuilder::for_in_stmt(Value var_name, Value iterable, Value body) {
 }
 
 // for_stmt -> FOR '(' for_init ';' expr? ';' for_update ')' block
-Value ASTBuilder::for_stmt(Value init, Value condition, Value update, Value body) {
+Value ASTBuilder::for_stmt(const Value& init, const Value& condition, const Value& update,
+                           const Value& body) {
   auto* stmt = make<ast::ForStmt>();
   stmt->init = init.node;
   stmt->condition = condition.node;
@@ -472,15 +464,10 @@ Value ASTBuilder::for_stmt(Value init, Value condition, Value update, Value body
   return node_result(stmt, deepest(init, condition, update, body));
 }
 
-// for_init -> var_decl_for | assign_inline | compound_assign_inline | incdec_inline | expr | nothing
-Value ASTBuilder::for_init(Value init) { return init; }
-// for_update -> assign_inline | compound_assign_inline | incdec_inline | expr | nothing
-Value ASTBuilder::for_update(Value update) { return update; }
-
 // ------------------------------------------------------------------ expressions
 
 // ternary_expr -> expr '?' expr ':' expr
-Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_value) {
+Value ASTBuilder::ternary_expr(const Value& condition, const Value& then_value, const Value& else_value) {
   auto* expr = make_at<ast::TernaryExpr>(condition.node);
   expr->condition = condition.node;
   expr->then_value = then_value.node;
@@ -488,7 +475,7 @@ Value ASTBuilder::ternary_expr(Value condition, Value then_value, Value else_val
   return node_result(expr, deepest(condition, then_value, else_value));
 }
 
-Value ASTBuilder::binary(Value left, Operator op, Value right) {
+Value ASTBuilder::binary(const Value& left, Operator op, const Value& right) {
   const OperatorSpelling& spelling = kOperators[static_cast<int>(op)];
   auto* expr = make_at<ast::BinOp>(left.node);
   expr->left = left.node;
@@ -504,24 +491,26 @@ Value ASTBuilder::binary(Value left, Operator op, Value right) {
 }
 
 // null_coalesce_op -> expr '??' expr
-Value ASTBuilder::null_coalesce_op(Value left, Value right) { return binary(left, Operator::NullCoalesce, right); }
-Value ASTBuilder::add(Value left, Value right) { return binary(left, Operator::Add, right); }
-Value ASTBuilder::sub(Value left, Value right) { return binary(left, Operator::Sub, right); }
-Value ASTBuilder::mul(Value left, Value right) { return binary(left, Operator::Mul, right); }
-Value ASTBuilder::div(Value left, Value right) { return binary(left, Operator::Div, right); }
-Value ASTBuilder::mod(Value left, Value right) { return binary(left, Operator::Mod, right); }
-Value ASTBuilder::eq(Value left, Value right) { return binary(left, Operator::Eq, right); }
-Value ASTBuilder::ne(Value left, Value right) { return binary(left, Operator::Ne, right); }
-Value ASTBuilder::gt(Value left, Value right) { return binary(left, Operator::Gt, right); }
-Value ASTBuilder::ge(Value left, Value right) { return binary(left, Operator::Ge, right); }
-Value ASTBuilder::lt(Value left, Value right) { return binary(left, Operator::Lt, right); }
-Value ASTBuilder::le(Value left, Value right) { return binary(left, Operator::Le, right); }
+Value ASTBuilder::null_coalesce_op(const Value& left, const Value& right) {
+  return binary(left, Operator::NullCoalesce, right);
+}
+Value ASTBuilder::add(const Value& left, const Value& right) { return binary(left, Operator::Add, right); }
+Value ASTBuilder::sub(const Value& left, const Value& right) { return binary(left, Operator::Sub, right); }
+Value ASTBuilder::mul(const Value& left, const Value& right) { return binary(left, Operator::Mul, right); }
+Value ASTBuilder::div(const Value& left, const Value& right) { return binary(left, Operator::Div, right); }
+Value ASTBuilder::mod(const Value& left, const Value& right) { return binary(left, Operator::Mod, right); }
+Value ASTBuilder::eq(const Value& left, const Value& right) { return binary(left, Operator::Eq, right); }
+Value ASTBuilder::ne(const Value& left, const Value& right) { return binary(left, Operator::Ne, right); }
+Value ASTBuilder::gt(const Value& left, const Value& right) { return binary(left, Operator::Gt, right); }
+Value ASTBuilder::ge(const Value& left, const Value& right) { return binary(left, Operator::Ge, right); }
+Value ASTBuilder::lt(const Value& left, const Value& right) { return binary(left, Operator::Lt, right); }
+Value ASTBuilder::le(const Value& left, const Value& right) { return binary(left, Operator::Le, right); }
 // and_op -> expr (AND | '&&') expr
-Value ASTBuilder::and_op(Value left, Value right) { return binary(left, Operator::And, right); }
+Value ASTBuilder::and_op(const Value& left, const Value& right) { return binary(left, Operator::And, right); }
 // or_op -> expr (OR | '||') expr
-Value ASTBuilder::or_op(Value left, Value right) { return binary(left, Operator::Or, right); }
+Value ASTBuilder::or_op(const Value& left, const Value& right) { return binary(left, Operator::Or, right); }
 
-Value ASTBuilder::unary(Operator op, Value operand) {
+Value ASTBuilder::unary(Operator op, const Value& operand) {
   // A negation is positioned at its operand, not at the operator.
   auto* expr = make_at<ast::UnaryOp>(operand.node);
   expr->op = operator_text(op);
@@ -530,23 +519,28 @@ Value ASTBuilder::unary(Operator op, Value operand) {
 }
 
 // not_op -> '!' expr
-Value ASTBuilder::not_op(Value operand) { return unary(Operator::Not, operand); }
+Value ASTBuilder::not_op(const Value& operand) { return unary(Operator::Not, operand); }
 // not_kw -> NOT expr
-Value ASTBuilder::not_kw(Value operand) { return unary(Operator::Not, operand); }
+Value ASTBuilder::not_kw(const Value& operand) { return unary(Operator::Not, operand); }
 // neg -> '-' expr
-Value ASTBuilder::neg(Value operand) { return unary(Operator::Sub, operand); }
+Value ASTBuilder::neg(const Value& operand) { return unary(Operator::Sub, operand); }
 
-// call_expr -> callee '(' args? ')'
-Value ASTBuilder::call_expr(Value callee, Value args) {
+// call -> callee '(' args? ')'
+Value ASTBuilder::call(const Value& callee, const Value& args) {
+  return callee.member_access ? chained_call(callee, args) : call_expr(callee, args);
+}
+
+// A call on anything but a member access as written.
+Value ASTBuilder::call_expr(const Value& callee, const Value& args) {
   auto* call = make_at<ast::FuncCall>(callee.node);
   call->func = callee.node;
   call->args = take_list(args);
   return node_result(call, deepest(callee, args));
 }
 
-// chained_call -> object '.' NAME '(' args? ')'; the grammar hands over the member access
-// already built (see `assignable`), and the call takes the object's position.
-Value ASTBuilder::chained_call(Value member_access, Value args) {
+// A method call, object '.' NAME '(' args? ')': the member access is already built (see
+// `assignable`), and the call takes the object's position.
+Value ASTBuilder::chained_call(const Value& member_access, const Value& args) {
   auto* access = member_access.node->as<ast::MemberAccess>();
   auto* call = make_at<ast::FuncCall>(access->obj);
   call->func = access;
@@ -554,23 +548,18 @@ Value ASTBuilder::chained_call(Value member_access, Value args) {
   return node_result(call, deepest(member_access, args));
 }
 
-// assignment_target -> postfix expression (the analyzer rejects what cannot be assigned)
-Value ASTBuilder::assignment_target(Value target) { return target; }
-
 // assignable -> root ('.' NAME)*; one step of the fold: the access of `member` on `object`.
-Value ASTBuilder::assignable(Value object, Value member) {
+Value ASTBuilder::assignable(const Value& object, const Value& member) {
   auto* access = make<ast::MemberAccess>();
   access->obj = object.node;
   access->member = text(member);
-  return node_result(access, object.depth);
+  Value result = node_result(access, object.depth);
+  result.member_access = true;
+  return result;
 }
 
-// postfix_access, ref_root -> their first child
-Value ASTBuilder::postfix_access(Value expr) { return expr; }
-Value ASTBuilder::ref_root(Value expr) { return expr; }
-
 // var -> NAME
-Value ASTBuilder::var(Value name) {
+Value ASTBuilder::var(const Value& name) {
   auto* ref = make<ast::Var>(name.line, name.column);
   ref->name = text(name);
   return node_result(ref, 0);
@@ -580,7 +569,7 @@ Value ASTBuilder::var(Value name) {
 Value ASTBuilder::this_ref() { return node_result(make<ast::ThisRef>(), 0); }
 
 // index_expr -> object '[' expr ']'
-Value ASTBuilder::index_expr(Value object, Value index) {
+Value ASTBuilder::index_expr(const Value& object, const Value& index) {
   auto* access = make_at<ast::IndexAccess>(object.node);
   access->obj = object.node;
   access->index = index.node;
@@ -588,14 +577,14 @@ Value ASTBuilder::index_expr(Value object, Value index) {
 }
 
 // list_literal -> '[' args? ']'
-Value ASTBuilder::list_literal(Value items) {
+Value ASTBuilder::list_literal(const Value& items) {
   auto* list = make<ast::ListLiteral>();
   list->items = take_list(items);
   return node_result(list, items.depth);
 }
 
 // dict_entry -> expr ':' expr
-Value ASTBuilder::dict_entry(Value key, Value value) {
+Value ASTBuilder::dict_entry(const Value& key, const Value& value) {
   auto* entry = make_at<ast::DictEntry>(key.node);
   entry->key = key.node;
   entry->value = value.node;
@@ -603,7 +592,7 @@ Value ASTBuilder::dict_entry(Value key, Value value) {
 }
 
 // dict_literal -> '{' dict_entries? '}'
-Value ASTBuilder::dict_literal(Value entries) {
+Value ASTBuilder::dict_literal(const Value& entries) {
   auto* dict = make<ast::DictLiteral>();
   const std::span<ast::Node* const> all = list_items(entries);
   dict->entries.reserve(all.size());
@@ -613,7 +602,7 @@ Value ASTBuilder::dict_literal(Value entries) {
 }
 
 // number -> NUMBER
-Value ASTBuilder::number(Value token) {
+Value ASTBuilder::number(const Value& token) {
   auto* literal = make<ast::Literal>(token.line, token.column);
   if (!keep_tree_) return node_result(literal, 0);
   literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), texts_);
@@ -621,7 +610,7 @@ Value ASTBuilder::number(Value token) {
 }
 
 // string -> STRING   (with `${...}` interpolation)
-Value ASTBuilder::string(Value token) {
+Value ASTBuilder::string(const Value& token) {
   if (!keep_tree_) return node_result(make<ast::Literal>(), 0);
   std::string value =
       decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));

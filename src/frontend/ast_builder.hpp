@@ -64,103 +64,101 @@ class ASTBuilder {
 
   // Intermediate lists (not rules of their own: they only collect children in order).
   Value statement_list();
-  Value append_statement(Value list, Value statement);
+  Value append_statement(const Value& list, const Value& statement);
   // Appends a top-level statement. Nothing built before it is still held in intermediate form, so
   // the stores of intermediate results are emptied: they never grow beyond one top-level
   // statement's worth.
-  Value append_top_level_statement(Value list, Value statement);
-  Value params(Value first);
-  Value append_param(Value list, Value param);
-  Value args(Value first);
-  Value append_arg(Value list, Value arg);
-  Value dict_entries(Value first);
-  Value append_dict_entry(Value list, Value entry);
+  Value append_top_level_statement(const Value& list, const Value& statement);
+  Value params(const Value& first);
+  Value append_param(const Value& list, const Value& param);
+  Value args(const Value& first);
+  Value append_arg(const Value& list, const Value& arg);
+  Value dict_entries(const Value& first);
+  Value append_dict_entry(const Value& list, const Value& entry);
   Value else_if_list();
-  Value append_else_if(Value list, Value part);
+  Value append_else_if(const Value& list, const Value& part);
   Value switch_parts();
-  Value append_switch_case(Value parts, Value switch_case);
-  Value append_switch_default(Value parts, Value default_marker);
+  Value append_switch_case(const Value& parts, const Value& switch_case);
+  Value append_switch_default(const Value& parts, const Value& statements);
 
   // Program, types and simple statements.
-  Value start(Value statements);
-  Value named_type(Value name);
-  Value list_type(Value element);
-  Value dict_type(Value key, Value value);
-  Value var_decl(Value name, Value type, Value value);
-  Value const_decl(Value name, Value type, Value value);
-  Value var_decl_for(Value name, Value type, Value value);
-  Value import_stmt(Value path);
-  Value assign_stmt(Value target, Value value);
-  Value assign_inline(Value target, Value value);
-  Value compound_assign_stmt(Value target, Value op, Value value);
-  Value compound_assign_inline(Value target, Value op, Value value);
-  Value incdec_stmt(Value target, Value op);
-  Value incdec_inline(Value target, Value op);
-  Value expr_stmt(Value expr);
-  Value print_stmt(Value expr);
-  Value return_stmt(Value value);
+  Value start(const Value& statements);
+  Value named_type(const Value& name);
+  Value list_type(const Value& element);
+  Value dict_type(const Value& key, const Value& value);
+  Value var_decl(const Value& name, const Value& type, const Value& value);
+  Value const_decl(const Value& name, const Value& type, const Value& value);
+  Value var_decl_for(const Value& name, const Value& type, const Value& value);
+  Value import_stmt(const Value& path);
+  Value assign_stmt(const Value& target, const Value& value);
+  Value assign_inline(const Value& target, const Value& value);
+  Value compound_assign_stmt(const Value& target, const Value& op, const Value& value);
+  Value compound_assign_inline(const Value& target, const Value& op, const Value& value);
+  Value incdec_stmt(const Value& target, const Value& op);
+  Value incdec_inline(const Value& target, const Value& op);
+  Value expr_stmt(const Value& expr);
+  Value print_stmt(const Value& expr);
+  Value return_stmt(const Value& value);
   Value break_stmt();
   Value continue_stmt();
-  Value block(Value statements);
 
   // Functions and classes.
-  Value func_decl(Value name, Value params, Value return_type, Value body);
-  Value method_decl(Value name, Value params, Value return_type, Value body);
-  Value param(Value name, Value type);
-  Value constructor_decl(Value params, Value body);
-  Value class_decl(Value name, Value base, Value members);
-  Value class_member(Value member);
-  Value field_decl(Value field);
-  Value let_field_decl(Value name, Value type, Value value);
-  Value const_field_decl(Value name, Value type, Value value);
+  Value func_decl(const Value& name, const Value& params, const Value& return_type, const Value& body);
+  Value method_decl(const Value& name, const Value& params, const Value& return_type, const Value& body);
+  Value param(const Value& name, const Value& type);
+  Value constructor_decl(const Value& params, const Value& body);
+  Value class_decl(const Value& name, const Value& base, const Value& members);
+  Value let_field_decl(const Value& name, const Value& type, const Value& value);
+  Value const_field_decl(const Value& name, const Value& type, const Value& value);
 
   // Control flow.
-  Value else_if_part(Value condition, Value block);
-  Value if_stmt(Value condition, Value then_block, Value else_ifs, Value else_block);
-  Value try_stmt(Value try_block, Value catch_var, Value catch_block, Value finally_block);
-  Value switch_case(Value value, Value statements);
-  Value switch_default(Value statements);
-  Value switch_stmt(Value value, Value parts);
-  Value while_stmt(Value condition, Value body);
-  Value do_while_stmt(Value body, Value condition);
-  Value for_in_stmt(Value var_name, Value iterable, Value body);
-  Value for_stmt(Value init, Value condition, Value update, Value body);
-  Value for_init(Value init);
-  Value for_update(Value update);
+  Value else_if_part(const Value& condition, const Value& block);
+  Value if_stmt(const Value& condition, const Value& then_block, const Value& else_ifs,
+                const Value& else_block);
+  Value try_stmt(const Value& try_block, const Value& catch_var, const Value& catch_block,
+                 const Value& finally_block);
+  Value switch_case(const Value& value, const Value& statements);
+  Value switch_stmt(const Value& value, const Value& parts);
+  Value while_stmt(const Value& condition, const Value& body);
+  Value do_while_stmt(const Value& body, const Value& condition);
+  Value for_in_stmt(const Value& var_name, const Value& iterable, const Value& body);
+  Value for_stmt(const Value& init, const Value& condition, const Value& update, const Value& body);
 
   // Expressions.
-  Value ternary_expr(Value condition, Value then_value, Value else_value);
-  Value null_coalesce_op(Value left, Value right);
-  Value call_expr(Value callee, Value args);
-  Value chained_call(Value member_access, Value args);
-  Value assignment_target(Value target);
-  Value assignable(Value object, Value member);
-  Value postfix_access(Value expr);
-  Value ref_root(Value expr);
-  Value var(Value name);
+  Value ternary_expr(const Value& condition, const Value& then_value, const Value& else_value);
+  Value null_coalesce_op(const Value& left, const Value& right);
+  Value call(const Value& callee, const Value& args);
+  Value assignable(const Value& object, const Value& member);
+  // '(' expr ')': the expression itself, no longer a member access as written.
+  Value parenthesized(const Value& expr) const {
+    Value result = expr;
+    result.member_access = false;
+    return result;
+  }
+  Value var(const Value& name);
   Value this_ref();
-  Value index_expr(Value object, Value index);
-  Value list_literal(Value items);
-  Value dict_entry(Value key, Value value);
-  Value dict_literal(Value entries);
-  Value add(Value left, Value right);
-  Value sub(Value left, Value right);
-  Value mul(Value left, Value right);
-  Value div(Value left, Value right);
-  Value mod(Value left, Value right);
-  Value eq(Value left, Value right);
-  Value ne(Value left, Value right);
-  Value gt(Value left, Value right);
-  Value ge(Value left, Value right);
-  Value lt(Value left, Value right);
-  Value le(Value left, Value right);
-  Value and_op(Value left, Value right);
-  Value or_op(Value left, Value right);
-  Value not_op(Value operand);
-  Value not_kw(Value operand);
-  Value neg(Value operand);
-  Value number(Value token);
-  Value string(Value token);
+  Value index_expr(const Value& object, const Value& index);
+  Value list_literal(const Value& items);
+  Value dict_entry(const Value& key, const Value& value);
+  Value dict_literal(const Value& entries);
+  Value add(const Value& left, const Value& right);
+  Value sub(const Value& left, const Value& right);
+  Value mul(const Value& left, const Value& right);
+  Value div(const Value& left, const Value& right);
+  Value mod(const Value& left, const Value& right);
+  Value eq(const Value& left, const Value& right);
+  Value ne(const Value& left, const Value& right);
+  Value gt(const Value& left, const Value& right);
+  Value ge(const Value& left, const Value& right);
+  Value lt(const Value& left, const Value& right);
+  Value le(const Value& left, const Value& right);
+  Value and_op(const Value& left, const Value& right);
+  Value or_op(const Value& left, const Value& right);
+  Value not_op(const Value& operand);
+  Value not_kw(const Value& operand);
+  Value neg(const Value& operand);
+  Value number(const Value& token);
+  Value string(const Value& token);
   Value true_lit();
   Value false_lit();
   Value null_lit();
@@ -192,26 +190,30 @@ class ASTBuilder {
   // A name or literal text stored for the tree, once per distinct text (nothing is stored when the
   // tree is not kept).
   ast::Text text(std::string_view bytes) { return keep_tree_ ? texts_.text(bytes) : ast::Text(); }
-  ast::Text text(Value token) { return text(std::string_view(token.text, static_cast<std::size_t>(token.length))); }
+  ast::Text text(const Value& token) {
+    return text(std::string_view(token.text, static_cast<std::size_t>(token.length)));
+  }
 
   Value node_result(ast::Node* node, int child_depth);
-  Value binary(Value left, Operator op, Value right);
-  Value unary(Operator op, Value operand);
+  Value binary(const Value& left, Operator op, const Value& right);
+  Value unary(Operator op, const Value& operand);
   // The interned spelling of an operator, looked up once per parse.
   ast::Text operator_text(Operator op);
-  Value declaration(Value name, Value type, Value value, bool is_const);
-  Value compound_assign(Value target, Value op, Value value);
-  Value incdec(Value target, Value op);
+  Value declaration(const Value& name, const Value& type, const Value& value, bool is_const);
+  Value compound_assign(const Value& target, const Value& op, const Value& value);
+  Value incdec(const Value& target, const Value& op);
   Value function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
-                 std::vector<ast::Node*>& body, Value name, Value params_value, Value return_type_value,
-                 Value body_value);
+                 std::vector<ast::Node*>& body, const Value& name, const Value& params_value,
+                 const Value& return_type_value, const Value& body_value);
   Value interpolate(const std::string& text, int line, int column);
+  Value call_expr(const Value& callee, const Value& args);
+  Value chained_call(const Value& member_access, const Value& args);
 
-  std::vector<ast::Node*> take_list(Value v);
+  std::vector<ast::Node*> take_list(const Value& v);
   // A list still being collected, read where it stands on the item stack; then taken off it.
-  std::span<ast::Node* const> list_items(Value v) const;
-  void drop_list(Value v);
-  std::vector<ast::Param> take_params(Value v);
+  std::span<ast::Node* const> list_items(const Value& v) const;
+  void drop_list(const Value& v);
+  std::vector<ast::Param> take_params(const Value& v);
 
 #define TAVRO_NODE(cls, fields) ast::cls,
   using ScratchNodes = std::tuple<
@@ -232,12 +234,13 @@ class ASTBuilder {
   // The items of the lists being collected (statements, class members, arguments, dictionary
   // entries), one list after another. The parser finishes and takes every list begun after a
   // given one before it adds to that one again, so each open list is the run of items from its
-  // start to the top, and taking it gives one vector of exactly its size.
+  // start to the top, and taking it gives one vector of exactly its size. A block's statements
+  // stay here until the statement that holds the block is built; one with several blocks (if and
+  // else, try, catch and finally) takes them from the last one back.
   std::vector<ast::Node*> items_;
+  // The parameters of the parameter lists being collected, kept the same way.
+  std::vector<ast::Param> param_items_;
   // Storage of the intermediate results, whose addresses parser values hold.
-  StableStore<std::vector<ast::Node*>> lists_;  // finished blocks
-  StableStore<std::vector<ast::Param>> param_lists_;
-  StableStore<ast::Param> params_;
   StableStore<std::vector<ast::ElifPart>> else_if_lists_;
   StableStore<ast::ElifPart> else_ifs_;
   StableStore<SwitchParts> switch_parts_;

@@ -5,10 +5,10 @@
  * interpolation). Neither pseudo-token can be expected anywhere but in the first state, so neither
  * ever shows up in an error message.
  *
- * Every action is one call of an ASTBuilder function: the one named after the rule, or for the
- * operator forms of `expr`, the one named after the operator (`add`, `sub`, `ternary_expr`, ...).
- * The builder owns all results, so the parser's stacks hold only plain values (see
- * parse_value.hpp).
+ * Every action is a call of an ASTBuilder function named after the form it builds (`var_decl`,
+ * `if_stmt`, `call`, ...) or, for the operator forms of `expr`, after the operator (`add`, `sub`,
+ * `ternary_expr`, ...). The builder owns all results, so the parser's stacks hold only plain
+ * values (see parse_value.hpp).
  *
  * The build generates this grammar twice. As written here (prefix tavro_yy), the parser uses
  * lookahead correction, so that the terminals it lists at an error are exactly the ones that could
@@ -26,6 +26,9 @@
 %define api.pure full
 %define api.prefix {tavro_yy}
 %define api.token.prefix {TOK_}
+/* The lexer's token numbers are the parser's own symbol numbers, so that no table translates each
+   token it reads. */
+%define api.token.raw
 %define api.value.type {tavro::frontend::detail::Value}
 %define parse.error custom
 %define parse.lac full
@@ -87,6 +90,11 @@ entry
   | START_EXPR expr                { ctx.result = $2; }
   ;
 
+/* Every rule below that only renamed what it matched (a statement as a top-level statement, a
+   number as a primary, a primary as a callee, ...) cost the parser one more reduction for each
+   thing it matched. The forms are therefore written out where they are used: each statement form
+   is a rule of `statement`, each operand a rule of `postfix`, each type a rule of `type`. */
+
 /* ---------------------------------------------------------------- program and statements */
 
 start
@@ -95,15 +103,20 @@ start
 
 top_statements
   : %empty                         { $$ = ctx.builder.statement_list(); }
-  | top_statements top_statement   { $$ = ctx.builder.append_top_level_statement($1, $2); }
+  | top_statements statement       { $$ = ctx.builder.append_top_level_statement($1, $2); }
+  | top_statements declaration     { $$ = ctx.builder.append_top_level_statement($1, $2); }
   | top_statements LBRACE RBRACE   { $$ = $1; }
   ;
 
-top_statement
-  : statement
-  | import_stmt
-  | func_decl
-  | class_decl
+/* What only the top level holds. */
+declaration
+  : IMPORT STRING SEMICOLON        { BUILD($$, import_stmt($2)); }
+  | FUNC NAME LPAR params_opt RPAR return_type_opt block
+                                   { BUILD($$, func_decl($2, $4, $6, $7)); }
+  | CLASS NAME LBRACE class_members RBRACE
+                                   { BUILD($$, class_decl($2, ctx.builder.absent(), $4)); }
+  | CLASS NAME EXTENDS NAME LBRACE class_members RBRACE
+                                   { BUILD($$, class_decl($2, $4, $6)); }
   ;
 
 statements
@@ -112,108 +125,53 @@ statements
   | statements LBRACE RBRACE       { $$ = $1; }
   ;
 
-statement
-  : var_decl
-  | const_decl
-  | assign_stmt
-  | compound_assign_stmt
-  | incdec_stmt
-  | expr_stmt
-  | print_stmt
-  | return_stmt
-  | break_stmt
-  | continue_stmt
-  | if_stmt
-  | while_stmt
-  | do_while_stmt
-  | for_stmt
-  | for_in_stmt
-  | switch_stmt
-  | try_stmt
-  ;
-
+/* A block is the list of its statements, taken by the rule that holds it. */
 block
-  : LBRACE statements RBRACE       { $$ = ctx.builder.block($2); }
+  : LBRACE statements RBRACE       { $$ = $2; }
   ;
 
-import_stmt
-  : IMPORT STRING SEMICOLON        { BUILD($$, import_stmt($2)); }
-  ;
-
-var_decl
+statement
+  /* Declarations: LET NAME (':' type)? '=' expr ';', the same with CONST. */
   : LET NAME COLON type EQUAL expr SEMICOLON   { BUILD($$, var_decl($2, $4, $6)); }
   | LET NAME EQUAL expr SEMICOLON              { BUILD($$, var_decl($2, ctx.builder.absent(), $4)); }
-  ;
-
-const_decl
-  : CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_decl($2, $4, $6)); }
+  | CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_decl($2, $4, $6)); }
   | CONST NAME EQUAL expr SEMICOLON            { BUILD($$, const_decl($2, ctx.builder.absent(), $4)); }
-  ;
-
-assign_stmt
-  : postfix_nb EQUAL expr SEMICOLON            { BUILD($$, assign_stmt($1, $3)); }
-  ;
-
-compound_assign_stmt
-  : postfix_nb COMPOUND_ASSIGN expr SEMICOLON  { BUILD($$, compound_assign_stmt($1, $2, $3)); }
-  ;
-
-incdec_stmt
-  : postfix_nb INC_DEC SEMICOLON               { BUILD($$, incdec_stmt($1, $2)); }
-  ;
-
-expr_stmt
-  : expr_nb SEMICOLON                          { BUILD($$, expr_stmt($1)); }
-  ;
-
-print_stmt
-  : PRINT LPAR expr RPAR SEMICOLON             { BUILD($$, print_stmt($3)); }
-  ;
-
-return_stmt
-  : RETURN SEMICOLON                           { BUILD($$, return_stmt(ctx.builder.absent())); }
+  /* Assignments and expressions. */
+  | postfix_nb EQUAL expr SEMICOLON            { BUILD($$, assign_stmt($1, $3)); }
+  | postfix_nb COMPOUND_ASSIGN expr SEMICOLON  { BUILD($$, compound_assign_stmt($1, $2, $3)); }
+  | postfix_nb INC_DEC SEMICOLON               { BUILD($$, incdec_stmt($1, $2)); }
+  | expr_nb SEMICOLON                          { BUILD($$, expr_stmt($1)); }
+  | PRINT LPAR expr RPAR SEMICOLON             { BUILD($$, print_stmt($3)); }
+  /* Jumps. */
+  | RETURN SEMICOLON                           { BUILD($$, return_stmt(ctx.builder.absent())); }
   | RETURN expr SEMICOLON                      { BUILD($$, return_stmt($2)); }
-  ;
-
-break_stmt
-  : BREAK SEMICOLON                            { BUILD($$, break_stmt()); }
-  ;
-
-continue_stmt
-  : CONTINUE SEMICOLON                         { BUILD($$, continue_stmt()); }
+  | BREAK SEMICOLON                            { BUILD($$, break_stmt()); }
+  | CONTINUE SEMICOLON                         { BUILD($$, continue_stmt()); }
+  /* Control flow. */
+  | IF LPAR expr RPAR block else_if_parts      { BUILD($$, if_stmt($3, $5, $6, ctx.builder.absent())); }
+  | IF LPAR expr RPAR block else_if_parts ELSE block
+                                               { BUILD($$, if_stmt($3, $5, $6, $8)); }
+  | WHILE LPAR expr RPAR block                 { BUILD($$, while_stmt($3, $5)); }
+  | DO block WHILE LPAR expr RPAR SEMICOLON    { BUILD($$, do_while_stmt($2, $5)); }
+  | FOR LPAR for_init SEMICOLON for_condition SEMICOLON for_update RPAR block
+                                               { BUILD($$, for_stmt($3, $5, $7, $9)); }
+  | FOR LPAR NAME IN expr RPAR block           { BUILD($$, for_in_stmt($3, $5, $7)); }
+  | SWITCH LPAR expr RPAR LBRACE switch_parts RBRACE
+                                               { BUILD($$, switch_stmt($3, $6)); }
+  | TRY block CATCH LPAR NAME RPAR block       { BUILD($$, try_stmt($2, $5, $7, ctx.builder.absent())); }
+  | TRY block CATCH LPAR NAME RPAR block FINALLY block
+                                               { BUILD($$, try_stmt($2, $5, $7, $9)); }
   ;
 
 /* ---------------------------------------------------------------- types */
 
 type
-  : named_type
-  | list_type
-  | dict_type
-  ;
-
-named_type
   : NAME                                       { BUILD($$, named_type($1)); }
-  ;
-
-list_type
-  : LIST LESSTHAN type MORETHAN                { ctx.close_level($2); BUILD($$, list_type($3)); }
-  ;
-
-dict_type
-  : DICT LESSTHAN type COMMA type MORETHAN     { ctx.close_level($2); BUILD($$, dict_type($3, $5)); }
+  | LIST LESSTHAN type MORETHAN                { ctx.close_level($2); BUILD($$, list_type($3)); }
+  | DICT LESSTHAN type COMMA type MORETHAN     { ctx.close_level($2); BUILD($$, dict_type($3, $5)); }
   ;
 
 /* ---------------------------------------------------------------- functions and classes */
-
-func_decl
-  : FUNC NAME LPAR params_opt RPAR return_type_opt block
-                                               { BUILD($$, func_decl($2, $4, $6, $7)); }
-  ;
-
-method_decl
-  : FUNC NAME LPAR params_opt RPAR return_type_opt block
-                                               { BUILD($$, method_decl($2, $4, $6, $7)); }
-  ;
 
 return_type_opt
   : %empty                                     { $$ = ctx.builder.absent(); }
@@ -234,108 +192,47 @@ param
   : NAME COLON type                            { $$ = ctx.builder.param($1, $3); }
   ;
 
-class_decl
-  : CLASS NAME LBRACE class_members RBRACE     { BUILD($$, class_decl($2, ctx.builder.absent(), $4)); }
-  | CLASS NAME EXTENDS NAME LBRACE class_members RBRACE
-                                               { BUILD($$, class_decl($2, $4, $6)); }
-  ;
-
 class_members
   : %empty                                     { $$ = ctx.builder.statement_list(); }
   | class_members class_member                 { $$ = ctx.builder.append_statement($1, $2); }
   | class_members LBRACE RBRACE                { $$ = $1; }
   ;
 
+/* Fields (LET NAME ':' type ('=' expr)? ';', CONST NAME ':' type '=' expr ';'), the constructor
+   and methods. */
 class_member
-  : field_decl                                 { $$ = ctx.builder.class_member($1); }
-  | constructor_decl                           { $$ = ctx.builder.class_member($1); }
-  | method_decl                                { $$ = ctx.builder.class_member($1); }
-  ;
-
-field_decl
-  : let_field_decl                             { $$ = ctx.builder.field_decl($1); }
-  | const_field_decl                           { $$ = ctx.builder.field_decl($1); }
-  ;
-
-let_field_decl
   : LET NAME COLON type SEMICOLON              { BUILD($$, let_field_decl($2, $4, ctx.builder.absent())); }
   | LET NAME COLON type EQUAL expr SEMICOLON   { BUILD($$, let_field_decl($2, $4, $6)); }
-  ;
-
-const_field_decl
-  : CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_field_decl($2, $4, $6)); }
-  ;
-
-constructor_decl
-  : CONSTRUCTOR LPAR params_opt RPAR block     { BUILD($$, constructor_decl($3, $5)); }
+  | CONST NAME COLON type EQUAL expr SEMICOLON { BUILD($$, const_field_decl($2, $4, $6)); }
+  | CONSTRUCTOR LPAR params_opt RPAR block     { BUILD($$, constructor_decl($3, $5)); }
+  | FUNC NAME LPAR params_opt RPAR return_type_opt block
+                                               { BUILD($$, method_decl($2, $4, $6, $7)); }
   ;
 
 /* ---------------------------------------------------------------- control flow */
 
-if_stmt
-  : IF LPAR expr RPAR block else_if_parts      { BUILD($$, if_stmt($3, $5, $6, ctx.builder.absent())); }
-  | IF LPAR expr RPAR block else_if_parts ELSE block
-                                               { BUILD($$, if_stmt($3, $5, $6, $8)); }
-  ;
-
 else_if_parts
   : %empty                                     { $$ = ctx.builder.else_if_list(); }
-  | else_if_parts else_if_part                 { $$ = ctx.builder.append_else_if($1, $2); }
-  ;
-
-else_if_part
-  : ELSE IF LPAR expr RPAR block               { $$ = ctx.builder.else_if_part($4, $6); }
-  ;
-
-try_stmt
-  : TRY block CATCH LPAR NAME RPAR block       { BUILD($$, try_stmt($2, $5, $7, ctx.builder.absent())); }
-  | TRY block CATCH LPAR NAME RPAR block FINALLY block
-                                               { BUILD($$, try_stmt($2, $5, $7, $9)); }
-  ;
-
-switch_stmt
-  : SWITCH LPAR expr RPAR LBRACE switch_parts RBRACE
-                                               { BUILD($$, switch_stmt($3, $6)); }
+  | else_if_parts ELSE IF LPAR expr RPAR block
+                                               { $$ = ctx.builder.append_else_if($1, ctx.builder.else_if_part($5, $7)); }
   ;
 
 switch_parts
   : %empty                                     { $$ = ctx.builder.switch_parts(); }
   | switch_parts switch_case                   { $$ = ctx.builder.append_switch_case($1, $2); }
-  | switch_parts switch_default                { $$ = ctx.builder.append_switch_default($1, $2); }
+  | switch_parts DEFAULT COLON statements      { $$ = ctx.builder.append_switch_default($1, $4); }
   ;
 
 switch_case
   : CASE expr COLON statements                 { BUILD($$, switch_case($2, $4)); }
   ;
 
-switch_default
-  : DEFAULT COLON statements                   { $$ = ctx.builder.switch_default($3); }
-  ;
-
-while_stmt
-  : WHILE LPAR expr RPAR block                 { BUILD($$, while_stmt($3, $5)); }
-  ;
-
-do_while_stmt
-  : DO block WHILE LPAR expr RPAR SEMICOLON    { BUILD($$, do_while_stmt($2, $5)); }
-  ;
-
-for_in_stmt
-  : FOR LPAR NAME IN expr RPAR block           { BUILD($$, for_in_stmt($3, $5, $7)); }
-  ;
-
-for_stmt
-  : FOR LPAR for_init SEMICOLON for_condition SEMICOLON for_update RPAR block
-                                               { BUILD($$, for_stmt($3, $5, $7, $9)); }
-  ;
-
 for_init
-  : %empty                                     { $$ = ctx.builder.for_init(ctx.builder.absent()); }
-  | var_decl_for                               { $$ = ctx.builder.for_init($1); }
-  | assign_inline                              { $$ = ctx.builder.for_init($1); }
-  | compound_assign_inline                     { $$ = ctx.builder.for_init($1); }
-  | incdec_inline                              { $$ = ctx.builder.for_init($1); }
-  | expr                                       { $$ = ctx.builder.for_init($1); }
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | LET NAME COLON type EQUAL expr             { BUILD($$, var_decl_for($2, $4, $6)); }
+  | LET NAME EQUAL expr                        { BUILD($$, var_decl_for($2, ctx.builder.absent(), $4)); }
+  | inline_assignment
+  | expr
   ;
 
 for_condition
@@ -344,28 +241,16 @@ for_condition
   ;
 
 for_update
-  : %empty                                     { $$ = ctx.builder.for_update(ctx.builder.absent()); }
-  | assign_inline                              { $$ = ctx.builder.for_update($1); }
-  | compound_assign_inline                     { $$ = ctx.builder.for_update($1); }
-  | incdec_inline                              { $$ = ctx.builder.for_update($1); }
-  | expr                                       { $$ = ctx.builder.for_update($1); }
+  : %empty                                     { $$ = ctx.builder.absent(); }
+  | inline_assignment
+  | expr
   ;
 
-var_decl_for
-  : LET NAME COLON type EQUAL expr             { BUILD($$, var_decl_for($2, $4, $6)); }
-  | LET NAME EQUAL expr                        { BUILD($$, var_decl_for($2, ctx.builder.absent(), $4)); }
-  ;
-
-assign_inline
+/* The assignments of a for-loop's header, without ';'. */
+inline_assignment
   : postfix EQUAL expr                         { BUILD($$, assign_inline($1, $3)); }
-  ;
-
-compound_assign_inline
-  : postfix COMPOUND_ASSIGN expr               { BUILD($$, compound_assign_inline($1, $2, $3)); }
-  ;
-
-incdec_inline
-  : postfix INC_DEC                            { BUILD($$, incdec_inline($1, $2)); }
+  | postfix COMPOUND_ASSIGN expr               { BUILD($$, compound_assign_inline($1, $2, $3)); }
+  | postfix INC_DEC                            { BUILD($$, incdec_inline($1, $2)); }
   ;
 
 /* ---------------------------------------------------------------- expressions */
@@ -398,27 +283,10 @@ expr
   | expr PERCENT expr                          { BUILD($$, mod($1, $3)); }
   ;
 
-/* A call directly on a member access (`o.m(a)`) is a method call (`chained_call`); every other
-   callee goes through `call_expr`. Keeping member accesses out of `callable` makes the choice
-   between the two a plain LALR(1) decision. */
+/* An operand with its calls, indexing and member accesses. A call directly on a member access
+   (`o.m(a)`, not `(o.m)(a)`) is a method call; the builder tells the two apart by the result of
+   the member access (see ASTBuilder::call). */
 postfix
-  : callable
-  | member
-  ;
-
-callable
-  : primary_nb
-  | dict_literal
-  | callable LPAR args_opt RPAR                { BUILD($$, call_expr($1, $3)); }
-  | member LPAR args_opt RPAR                  { BUILD($$, chained_call($1, $3)); }
-  | postfix LSQB expr RSQB                     { BUILD($$, index_expr($1, $3)); }
-  ;
-
-member
-  : postfix DOT NAME                           { BUILD($$, assignable($1, $3)); }
-  ;
-
-primary_nb
   : NUMBER                                     { BUILD($$, number($1)); }
   | STRING                                     { BUILD($$, string($1)); }
   | TRUE                                       { BUILD($$, true_lit()); }
@@ -426,28 +294,20 @@ primary_nb
   | NULL                                       { BUILD($$, null_lit()); }
   | THIS                                       { BUILD($$, this_ref()); }
   | NAME                                       { BUILD($$, var($1)); }
-  | LPAR expr RPAR                             { $$ = $2; }
-  | list_literal
-  ;
-
-args_opt
-  : %empty                                     { $$ = ctx.builder.absent(); }
-  | args
+  | LPAR expr RPAR                             { $$ = ctx.builder.parenthesized($2); }
+  | LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
+  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
+  | LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
+  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
+  | postfix LPAR RPAR                          { BUILD($$, call($1, ctx.builder.absent())); }
+  | postfix LPAR args RPAR                     { BUILD($$, call($1, $3)); }
+  | postfix LSQB expr RSQB                     { BUILD($$, index_expr($1, $3)); }
+  | postfix DOT NAME                           { BUILD($$, assignable($1, $3)); }
   ;
 
 args
   : expr                                       { $$ = ctx.builder.args($1); }
   | args COMMA expr                            { $$ = ctx.builder.append_arg($1, $3); }
-  ;
-
-list_literal
-  : LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
-  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
-  ;
-
-dict_literal
-  : LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
-  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
   ;
 
 dict_entries
@@ -486,19 +346,20 @@ expr_nb
   ;
 
 postfix_nb
-  : callable_nb
-  | member_nb
-  ;
-
-callable_nb
-  : primary_nb
-  | callable_nb LPAR args_opt RPAR             { BUILD($$, call_expr($1, $3)); }
-  | member_nb LPAR args_opt RPAR               { BUILD($$, chained_call($1, $3)); }
+  : NUMBER                                     { BUILD($$, number($1)); }
+  | STRING                                     { BUILD($$, string($1)); }
+  | TRUE                                       { BUILD($$, true_lit()); }
+  | FALSE                                      { BUILD($$, false_lit()); }
+  | NULL                                       { BUILD($$, null_lit()); }
+  | THIS                                       { BUILD($$, this_ref()); }
+  | NAME                                       { BUILD($$, var($1)); }
+  | LPAR expr RPAR                             { $$ = ctx.builder.parenthesized($2); }
+  | LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
+  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
+  | postfix_nb LPAR RPAR                       { BUILD($$, call($1, ctx.builder.absent())); }
+  | postfix_nb LPAR args RPAR                  { BUILD($$, call($1, $3)); }
   | postfix_nb LSQB expr RSQB                  { BUILD($$, index_expr($1, $3)); }
-  ;
-
-member_nb
-  : postfix_nb DOT NAME                        { BUILD($$, assignable($1, $3)); }
+  | postfix_nb DOT NAME                        { BUILD($$, assignable($1, $3)); }
   ;
 
 %%

@@ -36,6 +36,9 @@ struct Value {
   bool opens_level;
   // Rule results: one plus the binary operator that built this node (0 for every other result).
   unsigned char binary_operator;
+  // Rule results: whether this is a member access as written (`o.m`, not `(o.m)`), so that a call
+  // on it is a method call.
+  bool member_access;
 };
 
 static_assert(sizeof(Value) == 24);
