@@ -1,6 +1,9 @@
 #include "frontend/lexer.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,72 +19,109 @@ namespace {
 
 // What the lexer does with a byte where a token may begin (or inside white space).
 enum Action : unsigned char {
-  kUnreadable,  // no token begins with it
-  kBlank,       // space, tab, CR, VT, FF
+  kBlank,  // space, tab, CR, VT, FF
   kLineFeed,
   kName,
   kDigit,
   kQuote,
-  kPunctuation,  // a token of its own or the first byte of a two-byte operator
+  kSingle,    // a token of its own whatever follows: a bracket, `,`, `.`, `:` or `;`
+  kOperator,  // a token alone, doubled, or followed by `=`
+  kSlash,     // a comment, or the operator `/` or `/=`
+  kUnreadable,  // no token begins with it
 };
 
-// For each byte: its action, and for punctuation the token it makes alone, the token it makes
-// followed by `=`, and the token it makes doubled (0 where there is none).
-struct ByteClass {
-  Action action = kUnreadable;
-  bool name_char = false;  // continues a name
+constexpr std::array<Action, 256> make_actions() {
+  std::array<Action, 256> actions{};
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    actions[c] = letter ? kName : c >= '0' && c <= '9' ? kDigit : kUnreadable;
+  }
+  for (unsigned char c : {' ', '\t', '\r', '\v', '\f'}) actions[c] = kBlank;
+  actions['\n'] = kLineFeed;
+  actions['"'] = kQuote;
+  actions['\''] = kQuote;
+  for (unsigned char c : {'(', ')', '{', '}', '[', ']', ',', '.', ':', ';'}) actions[c] = kSingle;
+  for (unsigned char c : {'=', '!', '<', '>', '+', '-', '*', '%', '?', '&', '|'}) actions[c] = kOperator;
+  actions['/'] = kSlash;
+  return actions;
+}
+constexpr std::array<Action, 256> kActions = make_actions();
+
+// The bytes that continue a name (letters, digits and `_`).
+constexpr std::array<bool, 256> make_name_bytes() {
+  std::array<bool, 256> name{};
+  for (int c = 0; c < 256; ++c) name[c] = kActions[c] == kName || kActions[c] == kDigit;
+  return name;
+}
+constexpr std::array<bool, 256> kNameBytes = make_name_bytes();
+
+// For each punctuation byte: the token it makes alone, followed by `=`, and doubled (0 where
+// there is none), and for a token of its own whether it opens (1) or closes (-1) a nesting level.
+struct Punctuation {
   short alone = 0;
   short with_equals = 0;
   short doubled = 0;
+  signed char level = 0;
 };
 
-constexpr std::array<ByteClass, 256> make_classes() {
-  std::array<ByteClass, 256> classes{};
-  for (int c = 0; c < 256; ++c) {
-    ByteClass& k = classes[c];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    const bool digit = c >= '0' && c <= '9';
-    k.name_char = letter || digit;
-    if (letter) k.action = kName;
-    if (digit) k.action = kDigit;
-  }
-  for (unsigned char c : {' ', '\t', '\r', '\v', '\f'}) classes[c].action = kBlank;
-  classes['\n'].action = kLineFeed;
-  classes['"'].action = kQuote;
-  classes['\''].action = kQuote;
-  auto punctuation = [&](unsigned char c, short alone, short with_equals, short doubled) {
-    classes[c].action = kPunctuation;
-    classes[c].alone = alone;
-    classes[c].with_equals = with_equals;
-    classes[c].doubled = doubled;
+constexpr std::array<Punctuation, 256> make_punctuation() {
+  std::array<Punctuation, 256> table{};
+  auto set = [&](unsigned char c, short alone, short with_equals, short doubled, signed char level) {
+    table[c] = Punctuation{alone, with_equals, doubled, level};
   };
-  punctuation('(', TOK_LPAR, 0, 0);
-  punctuation(')', TOK_RPAR, 0, 0);
-  punctuation('{', TOK_LBRACE, 0, 0);
-  punctuation('}', TOK_RBRACE, 0, 0);
-  punctuation('[', TOK_LSQB, 0, 0);
-  punctuation(']', TOK_RSQB, 0, 0);
-  punctuation(',', TOK_COMMA, 0, 0);
-  punctuation('.', TOK_DOT, 0, 0);
-  punctuation(':', TOK_COLON, 0, 0);
-  punctuation(';', TOK_SEMICOLON, 0, 0);
-  punctuation('=', TOK_EQUAL, TOK_EQEQ, 0);
-  punctuation('!', TOK_BANG, TOK_NOTEQ, 0);
-  punctuation('<', TOK_LESSTHAN, TOK_LESSEQ, 0);
-  punctuation('>', TOK_MORETHAN, TOK_MOREEQ, 0);
-  punctuation('+', TOK_PLUS, TOK_COMPOUND_ASSIGN, TOK_INC_DEC);
-  punctuation('-', TOK_MINUS, TOK_COMPOUND_ASSIGN, TOK_INC_DEC);
-  punctuation('*', TOK_STAR, TOK_COMPOUND_ASSIGN, 0);
-  punctuation('/', TOK_SLASH, TOK_COMPOUND_ASSIGN, 0);
-  punctuation('%', TOK_PERCENT, TOK_COMPOUND_ASSIGN, 0);
-  punctuation('?', TOK_QMARK, 0, TOK_QQ);
-  punctuation('&', 0, 0, TOK_AMPAMP);
-  punctuation('|', 0, 0, TOK_PIPEPIPE);
-  return classes;
+  set('(', TOK_LPAR, 0, 0, 1);
+  set(')', TOK_RPAR, 0, 0, -1);
+  set('{', TOK_LBRACE, 0, 0, 1);
+  set('}', TOK_RBRACE, 0, 0, -1);
+  set('[', TOK_LSQB, 0, 0, 1);
+  set(']', TOK_RSQB, 0, 0, -1);
+  set(',', TOK_COMMA, 0, 0, 0);
+  set('.', TOK_DOT, 0, 0, 0);
+  set(':', TOK_COLON, 0, 0, 0);
+  set(';', TOK_SEMICOLON, 0, 0, 0);
+  set('=', TOK_EQUAL, TOK_EQEQ, 0, 0);
+  set('!', TOK_BANG, TOK_NOTEQ, 0, 0);
+  set('<', TOK_LESSTHAN, TOK_LESSEQ, 0, 0);
+  set('>', TOK_MORETHAN, TOK_MOREEQ, 0, 0);
+  set('+', TOK_PLUS, TOK_COMPOUND_ASSIGN, TOK_INC_DEC, 0);
+  set('-', TOK_MINUS, TOK_COMPOUND_ASSIGN, TOK_INC_DEC, 0);
+  set('*', TOK_STAR, TOK_COMPOUND_ASSIGN, 0, 0);
+  set('/', TOK_SLASH, TOK_COMPOUND_ASSIGN, 0, 0);
+  set('%', TOK_PERCENT, TOK_COMPOUND_ASSIGN, 0, 0);
+  set('?', TOK_QMARK, 0, TOK_QQ, 0);
+  set('&', 0, 0, TOK_AMPAMP, 0);
+  set('|', 0, 0, TOK_PIPEPIPE, 0);
+  return table;
 }
-constexpr std::array<ByteClass, 256> kClasses = make_classes();
+constexpr std::array<Punctuation, 256> kPunctuation = make_punctuation();
 
-bool is_name_char(unsigned char c) { return kClasses[c].name_char; }
+// Inside a string literal: the bytes that end the fast run of plain characters (the quotes, a
+// backslash, a line feed, and UTF-8 continuation bytes, which take no column).
+constexpr std::array<bool, 256> make_string_stops() {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {'"', '\'', '\\', '\n'}) stops[c] = true;
+  for (int c = 0x80; c < 0xC0; ++c) stops[c] = true;
+  return stops;
+}
+constexpr std::array<bool, 256> kStringStops = make_string_stops();
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Past the spaces at `p`, eight bytes at a time (the indentation after a line feed); the byte
+// loop of the caller takes what is left.
+const char* skip_spaces(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      word ^= 0x2020202020202020u;
+      if (word != 0) return p + (std::countr_zero(word) >> 3);
+      p += 8;
+    }
+  }
+  return p;
+}
+
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The reserved words and their tokens; the built-in type names are ordinary names.
@@ -125,35 +165,62 @@ constexpr Keyword kKeywords[] = {
 };
 constexpr std::size_t kLongestKeyword = 11;
 
-// The keywords by first letter and length: a name is compared with at most the three keywords
-// that share both (`catch`, `class` and `const`). Entries are one plus an index into kKeywords, 0
-// for none.
-using KeywordSlots = std::array<std::array<unsigned char, 3>, 26 * (kLongestKeyword + 1)>;
-constexpr KeywordSlots make_keyword_slots() {
-  KeywordSlots slots{};
-  for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
-    auto& slot = slots[static_cast<std::size_t>(kKeywords[k].text[0] - 'a') * (kLongestKeyword + 1) +
-                       kKeywords[k].text.size()];
-    std::size_t free = 0;
-    while (slot[free] != 0) ++free;  // past the end (no constant) when more keywords share a slot
-    slot[free] = static_cast<unsigned char>(k + 1);
-  }
-  return slots;
+// The keywords by a perfect hash of first byte, last byte and length: a name is compared with
+// at most one keyword, most often only by length. Where 16 bytes can be read from the name's
+// start, the comparison takes two masked 8-byte words instead of a byte loop.
+constexpr std::size_t kKeywordTableSize = 128;
+constexpr std::size_t keyword_hash(unsigned char first, unsigned char last, std::size_t size) {
+  return (first * 3u + last * 13u + size) & (kKeywordTableSize - 1);
 }
-constexpr KeywordSlots kKeywordSlots = make_keyword_slots();
 
-int keyword_kind(const char* word, std::size_t size) {
-  // Most names are not keywords; every keyword is 2 to 11 letters, all lower case.
-  const unsigned letter = static_cast<unsigned char>(word[0]) - static_cast<unsigned>('a');
-  if (size < 2 || size > kLongestKeyword || letter >= 26) return TOK_NAME;
-  for (unsigned char entry : kKeywordSlots[letter * (kLongestKeyword + 1) + size]) {
-    if (entry == 0) break;
-    const Keyword& keyword = kKeywords[entry - 1];
-    std::size_t i = 1;
-    while (i < size && keyword.text[i] == word[i]) ++i;
-    if (i == size) return keyword.kind;
+struct KeywordSlot {
+  std::uint64_t words[2] = {0, 0};  // the keyword's bytes, the first in the lowest bits, zero past its end
+  std::uint64_t masks[2] = {0, 0};  // ones over its bytes
+};
+
+struct KeywordTable {
+  std::array<KeywordSlot, kKeywordTableSize> slots{};
+  std::array<unsigned char, kKeywordTableSize> sizes{};  // 0 for an empty slot
+  std::array<short, kKeywordTableSize> kinds{};
+};
+
+constexpr KeywordTable make_keyword_table() {
+  KeywordTable table{};
+  for (const Keyword& keyword : kKeywords) {
+    const std::string_view text = keyword.text;
+    const std::size_t slot = keyword_hash(static_cast<unsigned char>(text.front()),
+                                          static_cast<unsigned char>(text.back()), text.size());
+    if (table.sizes[slot] != 0 || text.size() > 16) throw "keyword hash collision";  // fails the build
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned shift = static_cast<unsigned>(i % 8) * 8;
+      table.slots[slot].words[i / 8] |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
+      table.slots[slot].masks[i / 8] |= std::uint64_t{0xFF} << shift;
+    }
+    table.sizes[slot] = static_cast<unsigned char>(text.size());
+    table.kinds[slot] = static_cast<short>(keyword.kind);
   }
-  return TOK_NAME;
+  return table;
+}
+constexpr KeywordTable kKeywordTable = make_keyword_table();
+
+[[gnu::always_inline]] inline int keyword_kind(const char* word, std::size_t size, const char* end) {
+  const std::size_t index =
+      keyword_hash(static_cast<unsigned char>(word[0]), static_cast<unsigned char>(word[size - 1]), size);
+  if (kKeywordTable.sizes[index] != size) return TOK_NAME;
+  const KeywordSlot& slot = kKeywordTable.slots[index];
+  if (std::endian::native == std::endian::little && end - word >= 16) {
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, word, 8);
+    std::memcpy(&second, word + 8, 8);
+    const std::uint64_t difference =
+        ((first & slot.masks[0]) ^ slot.words[0]) | ((second & slot.masks[1]) ^ slot.words[1]);
+    return difference == 0 ? int{kKeywordTable.kinds[index]} : int{TOK_NAME};
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (static_cast<unsigned char>(word[i]) != ((slot.words[i / 8] >> (i % 8 * 8)) & 0xFF)) return TOK_NAME;
+  }
+  return kKeywordTable.kinds[index];
 }
 
 // After one of these a `-` is a binary minus; anywhere else it is a prefix operator.
@@ -176,16 +243,54 @@ bool ends_operand(int kind) {
 
 }  // namespace
 
+inline void Lexer::finish_token(Value& value, const char* start, const char* end, int column) {
+  value.text = start;
+  value.length = static_cast<int>(end - start);
+  value.line = line_;
+  value.column = column;
+  value.opens_level = false;
+  value.binary_operator = 0;
+  value.member_access = false;
+  token_start_ = start;
+  pos_ = end;
+}
+
+inline int Lexer::open_level(Value& value, int kind) {
+  value.opens_level = true;
+  if (++open_levels_ > kMaxNestingDepth) [[unlikely]] return too_deep();
+  return kind;
+}
+
+template <typename Test>
+const char* Lexer::skip_run(const char* p, Test test) const {
+  if (p < runs_end_) {
+    while (test(static_cast<unsigned char>(*p))) ++p;
+  } else {
+    while (p < end_ && test(static_cast<unsigned char>(*p))) ++p;
+  }
+  return p;
+}
+
 Lexer::Lexer(std::string_view text, bool expression)
     : begin_(text.data()),
       pos_(text.data()),
       end_(text.data() + text.size()),
-      line_start_(text.data()),
+      scan_end_(text.data()),
+      runs_end_(text.data()),
+      column_origin_(reinterpret_cast<std::uintptr_t>(text.data()) - 1),
       pending_start_(expression ? TOK_START_EXPR : TOK_START_PROGRAM) {
   // A byte-order mark as the very first character is white space (and still column 1).
   if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
     pos_ += 3;
-    continuation_bytes_ = 2;
+    column_origin_ += 2;
+  }
+  // Runs of name bytes (names, numbers) are scanned without a bound check where a byte that ends
+  // them is known to follow: up to the last such byte of the text.
+  for (const char* p = end_; p > begin_; --p) {
+    if (!kNameBytes[static_cast<unsigned char>(p[-1])]) {
+      runs_end_ = p;
+      break;
+    }
   }
 }
 
@@ -198,8 +303,38 @@ ParserError Lexer::too_deep_here() const {
   return failure;
 }
 
-int Lexer::unreadable(const char* at, const char* reason) {
-  return unreadable_at(at, line_, column_at(at), reason);
+int Lexer::error_line() const {
+  int line = 1;
+  int column = 1;
+  error_position(line, column);
+  return line;
+}
+
+int Lexer::error_column() const {
+  int line = 1;
+  int column = 1;
+  error_position(line, column);
+  return column;
+}
+
+void Lexer::error_position(int& line, int& column) const {
+  // Before the first token, both are 1. At the end of input, pos_ is still just after the last
+  // real token, where the end is placed.
+  if (token_start_) position_of(at_end_ ? pos_ : token_start_, at_end_ ? end_ : pos_, line, column);
+}
+
+std::string_view Lexer::last_token_text() const {
+  if (at_end_ || !token_start_) return std::string_view();
+  return std::string_view(token_start_, static_cast<std::size_t>(pos_ - token_start_));
+}
+
+void Lexer::position_of(const char* at, const char* scan, int& line, int& column) const {
+  line = line_ - static_cast<int>(std::count(at, scan, '\n'));
+  // Columns count code points: every byte but UTF-8 continuation bytes. Only a string, a block
+  // comment or the byte-order mark holds those before a token on its line.
+  const char* line_begin = at;
+  while (line_begin > begin_ && line_begin[-1] != '\n') --line_begin;
+  column = 1 + static_cast<int>(std::count_if(line_begin, at, [](char c) { return !is_continuation(c); }));
 }
 
 int Lexer::unreadable_at(const char* at, int line, int column, const char* reason) {
@@ -227,196 +362,210 @@ int Lexer::unreadable_at(const char* at, int line, int column, const char* reaso
   return TOK_TAVRO_YYerror;
 }
 
-inline bool Lexer::skip_space() {
-  // The scanning position stays in a local while it moves; comments update it themselves.
-  const char* p = pos_;
-  const char* const end = end_;
-  while (p < end) {
-    const char c = *p;
-    if (c == ' ') {
-      ++p;
-    } else if (c == '\n') {
-      new_line(++p);
-    } else if (kClasses[static_cast<unsigned char>(c)].action == kBlank) {
-      ++p;
-    } else if (c == '/' && p + 1 < end && (p[1] == '/' || p[1] == '*')) {
-      pos_ = p;
-      if (!skip_comment()) return false;
-      p = pos_;
-    } else {
-      break;
-    }
-  }
-  pos_ = p;
-  return true;
-}
-
-bool Lexer::skip_comment() {
-  if (pos_[1] == '/') {
-    const void* newline = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
-    // The rest of the line is skipped; the next line resets the column count.
-    pos_ = newline ? static_cast<const char*>(newline) : end_;
-    return true;
-  }
-  const char* opening = pos_;
-  int opening_column = column_at(opening);
-  int opening_line = line_;
-  pos_ += 2;
-  while (true) {
-    if (pos_ + 1 >= end_) {
-      pos_ = end_;
-      unreadable_at(opening, opening_line, opening_column, "unterminated comment");
-      return false;
-    }
-    unsigned char b = static_cast<unsigned char>(*pos_);
-    if (b == '*' && pos_[1] == '/') {
-      pos_ += 2;
-      return true;
-    }
-    ++pos_;
-    if (b == '\n') {
-      new_line(pos_);
-    } else if ((b & 0xC0) == 0x80) {
-      ++continuation_bytes_;
-    }
-  }
-}
-
-int Lexer::open_level(int kind, Value& value) {
-  value.opens_level = true;
-  if (++open_levels_ > kMaxNestingDepth) {
-    error = too_deep_here();
-    return TOK_TAVRO_YYerror;
-  }
-  return kind;
-}
-
-int Lexer::next(Value& value) {
+int Lexer::stop(Value& value) {
   value = Value{};
-  if (pending_start_) [[unlikely]] {
-    int start = pending_start_;
+  if (pending_start_) {
+    const int start = pending_start_;
     pending_start_ = 0;
+    scan_end_ = end_;
     return start;
   }
-  if (!skip_space()) return TOK_TAVRO_YYerror;
-  if (pos_ >= end_) {
-    at_end_ = true;
-    return TOK_YYEOF;
-  }
-  const char* start = pos_;
-  // Taken before the token is scanned: a string's own multi-byte characters come after its start.
-  const int column = column_at(start);
-  const unsigned char c = static_cast<unsigned char>(*pos_);
-  const ByteClass& byte_class = kClasses[c];
-  int kind;
+  at_end_ = true;
+  scan_end_ = begin_;
+  return TOK_YYEOF;
+}
 
-  switch (byte_class.action) {
-    case kName: {
-      const char* p = start + 1;
-      while (p < end_ && is_name_char(static_cast<unsigned char>(*p))) ++p;
-      pos_ = p;
-      kind = keyword_kind(start, static_cast<std::size_t>(p - start));
-      break;
-    }
-    case kDigit: {
-      const char* p = start + 1;
-      while (p < end_ && is_digit(static_cast<unsigned char>(*p))) ++p;
-      if (p + 1 < end_ && *p == '.' && is_digit(static_cast<unsigned char>(p[1]))) {
-        p += 2;
-        while (p < end_ && is_digit(static_cast<unsigned char>(*p))) ++p;
-      }
-      pos_ = p;
-      kind = TOK_NUMBER;
-      break;
-    }
-    case kQuote: {
-      // A string stays on one line; every escape it holds must decode (see literals.hpp).
-      int saved_continuation = continuation_bytes_;
-      ++pos_;
+int Lexer::too_deep() {
+  error = too_deep_here();
+  return TOK_TAVRO_YYerror;
+}
+
+int Lexer::comment_then_next(Value& value, const char* p) {
+  const char* const end = end_;
+  // Every comment and all white space up to the next token, so that scan() meets no comment at
+  // its start and the two never call each other more than once per token.
+  do {
+    if (p[1] == '/') {
+      // The rest of the line is skipped; the next line resets the column count.
+      const void* newline = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      p = newline ? static_cast<const char*>(newline) : end;
+    } else {
+      const char* const opening = p;
+      const int opening_line = line_;
+      const int opening_column = column_of(opening);
+      p += 2;
       while (true) {
-        if (pos_ >= end_ || *pos_ == '\n') {
-          continuation_bytes_ = saved_continuation;
-          return unreadable(start, "unterminated string literal");
+        if (p + 1 >= end) {
+          value = Value{};
+          return unreadable_at(opening, opening_line, opening_column, "unterminated comment");
         }
-        unsigned char b = static_cast<unsigned char>(*pos_);
-        if (b == c) {
-          ++pos_;
+        const unsigned char b = static_cast<unsigned char>(*p);
+        if (b == '*' && p[1] == '/') {
+          p += 2;
           break;
         }
-        if (b == '\\') {
-          std::size_t length =
-              admitted_escape_length(std::string_view(pos_, static_cast<std::size_t>(end_ - pos_)));
-          if (length == 0) {
-            continuation_bytes_ = saved_continuation;
-            bool at_line_end = pos_ + 1 >= end_ || pos_[1] == '\n';
-            return unreadable(start, at_line_end ? "unterminated string literal" : "invalid escape sequence");
-          }
-          for (std::size_t i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(pos_[i]) & 0xC0) == 0x80) ++continuation_bytes_;
-          }
-          pos_ += length;
-          continue;
+        ++p;
+        if (b == '\n') {
+          new_line(p);
+        } else if (is_continuation(b)) {
+          ++column_origin_;
         }
-        if ((b & 0xC0) == 0x80) ++continuation_bytes_;
-        ++pos_;
       }
-      kind = TOK_STRING;
+    }
+    while (p < end && kActions[static_cast<unsigned char>(*p)] <= kLineFeed) {
+      if (*p++ == '\n') new_line(p);
+    }
+  } while (p + 1 < end && *p == '/' && (p[1] == '/' || p[1] == '*'));
+  return scan(value, p);
+}
+
+int Lexer::string_token(Value& value, const char* start) {
+  // A string stays on one line; every escape it holds must decode (see literals.hpp).
+  // The column is taken first: the string's own multi-byte characters come after its start.
+  const int column = column_of(start);
+  const char quote = *start;
+  const char* const end = end_;
+  const std::uintptr_t saved_origin = column_origin_;
+  const char* p = start + 1;
+  while (true) {
+    while (p < end && !kStringStops[static_cast<unsigned char>(*p)]) ++p;
+    if (p >= end || *p == '\n') {
+      column_origin_ = saved_origin;
+      value = Value{};
+      return unreadable_at(start, line_, column, "unterminated string literal");
+    }
+    const unsigned char b = static_cast<unsigned char>(*p);
+    if (b == static_cast<unsigned char>(quote)) {
+      ++p;
       break;
     }
-    case kPunctuation: {
-      ++pos_;
-      const char following = pos_ < end_ ? *pos_ : '\0';
-      if (byte_class.doubled && following == static_cast<char>(c)) {
-        ++pos_;
-        kind = byte_class.doubled;
-      } else if (byte_class.with_equals && following == '=') {
-        ++pos_;
-        kind = byte_class.with_equals;
-      } else if (byte_class.alone) {
-        kind = byte_class.alone;
-      } else {
-        pos_ = start;
-        return unreadable(start, nullptr);
+    if (b == '\\') {
+      const std::size_t length = admitted_escape_length(std::string_view(p, static_cast<std::size_t>(end - p)));
+      if (length == 0) {
+        column_origin_ = saved_origin;
+        value = Value{};
+        const bool at_line_end = p + 1 >= end || p[1] == '\n';
+        return unreadable_at(start, line_, column,
+                             at_line_end ? "unterminated string literal" : "invalid escape sequence");
       }
-      break;
+      for (std::size_t i = 1; i < length; ++i) {
+        if (is_continuation(static_cast<unsigned char>(p[i]))) ++column_origin_;
+      }
+      p += length;
+      continue;
     }
-    default:
-      return unreadable(start, nullptr);
+    if (is_continuation(b)) ++column_origin_;
+    ++p;  // a continuation byte, or the other quote
   }
+  finish_token(value, start, p, column);
+  return TOK_STRING;
+}
 
-  token_text_ = std::string_view(start, static_cast<std::size_t>(pos_ - start));
-  token_line_ = line_;
-  token_column_ = column;
-  end_line_ = line_;
-  end_column_ = column_at(pos_);
-  value.text = start;
-  value.length = static_cast<int>(pos_ - start);
-  value.line = token_line_;
-  value.column = token_column_;
+int Lexer::previous_kind() const {
+  if (!token_start_) return 0;
+  const unsigned char c = static_cast<unsigned char>(*token_start_);
+  switch (kActions[c]) {
+    case kName:
+      return keyword_kind(token_start_, static_cast<std::size_t>(pos_ - token_start_), end_);
+    case kDigit:
+      return TOK_NUMBER;
+    case kQuote:
+      return TOK_STRING;
+    case kSingle:
+      return kPunctuation[c].alone;
+    default:
+      return 0;  // an operator: what follows one never depends on which it is
+  }
+}
 
-  const int previous = previous_kind_;
-  previous_kind_ = kind;
-  // Names, numbers and strings (most tokens) neither open nor close a nesting level.
-  if (byte_class.action != kPunctuation) return kind == TOK_NOT ? open_level(kind, value) : kind;
+int Lexer::name_token(Value& value, const char* start) {
+  const char* const p = skip_run(start + 1, [](unsigned char c) { return kNameBytes[c]; });
+  finish_token(value, start, p, column_of(start));
+  const int kind = keyword_kind(start, static_cast<std::size_t>(p - start), end_);
+  return kind == TOK_NOT ? open_level(value, kind) : kind;
+}
+
+int Lexer::operator_token(Value& value, const char* start) {
+  const int column = column_of(start);
+  const unsigned char c = static_cast<unsigned char>(*start);
+  const Punctuation& punctuation = kPunctuation[c];
+  const char* p = start + 1;
+  const char following = p < end_ ? *p : '\0';
+  int kind;
+  if (punctuation.doubled && following == static_cast<char>(c)) {
+    ++p;
+    kind = punctuation.doubled;
+  } else if (punctuation.with_equals && following == '=') {
+    ++p;
+    kind = punctuation.with_equals;
+  } else if (punctuation.alone) {
+    kind = punctuation.alone;
+  } else {
+    value = Value{};
+    return unreadable_at(start, line_, column, nullptr);
+  }
+  // The kind of the token before, read before this one takes its place.
+  const int previous = kind == TOK_MINUS || kind == TOK_LESSTHAN ? previous_kind() : 0;
+  finish_token(value, start, p, column);
   switch (kind) {
-    case TOK_LPAR:
-    case TOK_LBRACE:
-    case TOK_LSQB:
     case TOK_BANG:
     case TOK_QMARK:
-      return open_level(kind, value);
-    case TOK_RPAR:
-    case TOK_RBRACE:
-    case TOK_RSQB:
-      --open_levels_;
-      return kind;
+      return open_level(value, kind);
     case TOK_MINUS:
-      return ends_operand(previous) ? kind : open_level(kind, value);
+      return ends_operand(previous) ? kind : open_level(value, kind);
     case TOK_LESSTHAN:
       // The "<" of `list<T>` and `dict<K, V>` opens a level of type nesting.
-      return previous == TOK_LIST || previous == TOK_DICT ? open_level(kind, value) : kind;
+      return previous == TOK_LIST || previous == TOK_DICT ? open_level(value, kind) : kind;
     default:
       return kind;
+  }
+}
+
+int Lexer::next(Value& value) { return scan(value, pos_); }
+
+inline int Lexer::scan(Value& value, const char* p) {
+  // end_ itself except while a call must stop at once (see scan_end_).
+  const char* const end = scan_end_;
+  Action action;
+  while (true) {
+    if (p >= end) [[unlikely]] return stop(value);
+    action = kActions[static_cast<unsigned char>(*p)];
+    if (action > kLineFeed) break;
+    ++p;
+    if (action == kLineFeed) {
+      new_line(p);
+      p = skip_spaces(p, end);
+    }
+  }
+  const char* const start = p;
+  // Names, numbers and punctuation hold no multi-byte character: their column is taken when they
+  // are finished, which keeps one value fewer alive while they are scanned.
+  switch (action) {
+    case kName:
+      return name_token(value, start);
+    case kDigit: {
+      p = skip_run(p + 1, is_digit);
+      if (p + 1 < end_ && *p == '.' && is_digit(static_cast<unsigned char>(p[1]))) p = skip_run(p + 2, is_digit);
+      finish_token(value, start, p, column_of(start));
+      return TOK_NUMBER;
+    }
+    case kSingle: {
+      const Punctuation& punctuation = kPunctuation[static_cast<unsigned char>(*start)];
+      finish_token(value, start, p + 1, column_of(start));
+      if (punctuation.level > 0) return open_level(value, punctuation.alone);
+      open_levels_ += punctuation.level;
+      return punctuation.alone;
+    }
+    case kOperator:
+      return operator_token(value, start);
+    case kSlash:
+      if (p + 1 < end && (p[1] == '/' || p[1] == '*')) return comment_then_next(value, p);
+      return operator_token(value, start);
+    case kQuote:
+      return string_token(value, start);
+    default:
+      value = Value{};
+      return unreadable_at(start, line_, column_of(start), nullptr);
   }
 }
 

@@ -82,12 +82,16 @@ TEST(Collector, ReportsTheFaultyLinesOfAText) {
 }
 
 TEST(Collector, AnUnfinishedLastLineCostsOneIssue) {
-  // The end of input is placed just after the last token, on the unfinished line.
-  EXPECT_EQ(
-      issues_of("let x = 1;\nlet y: int = 2  // no semicolon\n\n"),
-      std::vector<std::string>{
-          "2:15 Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, "
-          "MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, STAR"});
+  // The end of input is placed just after the last token, on the unfinished line, whatever
+  // comments follow it.
+  for (const std::string rest : {"  // no semicolon\n\n", " /* é😀 */ ", " // é😀"}) {
+    EXPECT_EQ(
+        issues_of("let x = 1;\nlet y: int = 2" + rest),
+        std::vector<std::string>{
+            "2:15 Unexpected token ''. Expected one of: AMPAMP, AND, DOT, EQEQ, LESSEQ, LESSTHAN, LPAR, LSQB, "
+            "MINUS, MOREEQ, MORETHAN, NOTEQ, OR, PERCENT, PIPEPIPE, PLUS, QMARK, QQ, SEMICOLON, SLASH, STAR"})
+        << rest;
+  }
   // A missing closing brace: the recovery declaration that replaces the last line leaves the
   // input just as unfinished, so the second failure is at the end of that line, and the third
   // would repeat it.

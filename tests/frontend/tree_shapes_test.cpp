@@ -228,13 +228,17 @@ TEST(TreeShapes, EmptyTextAndEmptyBracesBuildNothing) {
 
 TEST(TreeShapes, PositionsCountLinesAtLineFeedsAndColumnsInCodePoints) {
   // "é" and "😀" are one column each, a tab is one column, a form feed is no line break.
-  std::string source = "let s = \"é😀\"; let t = 1;\n\tx = 2;\f y = 3;\r\n  z = 4;";
+  // Comments count the same way; long indentation is skipped eight spaces at a time.
+  std::string source =
+      "let s = \"é😀\"; let t = 1;\n\tx = 2;\f y = 3;\r\n  z = 4;\n/* ü */ v = 5;\n        \t   w = 6;";
   EXPECT_EQ(statements_of(source),
             "VarDecl@1:5(name=\"s\", type_ref=_, value=Literal@1:9(\"é😀\")), "
             "VarDecl@1:19(name=\"t\", type_ref=_, value=Literal@1:23(1)), "
             "Assign@2:2(target=Var@2:2(name=\"x\"), value=Literal@2:6(2)), "
             "Assign@2:10(target=Var@2:10(name=\"y\"), value=Literal@2:14(3)), "
-            "Assign@3:3(target=Var@3:3(name=\"z\"), value=Literal@3:7(4))");
+            "Assign@3:3(target=Var@3:3(name=\"z\"), value=Literal@3:7(4)), "
+            "Assign@4:9(target=Var@4:9(name=\"v\"), value=Literal@4:13(5)), "
+            "Assign@5:13(target=Var@5:13(name=\"w\"), value=Literal@5:17(6))");
   // A byte-order mark at the very start is white space that still takes column 1.
   EXPECT_EQ(statements_of("\xEF\xBB\xBFx = 1;"),
             "Assign@1:2(target=Var@1:2(name=\"x\"), value=Literal@1:6(1))");
@@ -254,13 +258,22 @@ TEST(TreeShapes, EveryKeywordIsReservedOnlyAsAWholeWord) {
                             "finally", "for",   "func",  "if",     "import", "in",      "let",
                             "list",    "not",   "null",  "or",     "print",  "return",  "switch",
                             "this",    "true",  "try",   "while"};
-  for (const std::string keyword : keywords) {
-    EXPECT_THROW(statements_of("let " + keyword + " = 1;"), frontend::TavroSyntaxErrors) << keyword;
-    for (const std::string& name : {keyword + "s", "_" + keyword, keyword.substr(0, keyword.size() - 1)}) {
-      EXPECT_EQ(statements_of("let " + name + " = 1;"),
-                "VarDecl@1:5(name=\"" + name + "\", type_ref=_, value=Literal@1:" +
-                    std::to_string(8 + name.size()) + "(1))")
-          << name;
+  // Near the end of the text the lexer compares names byte by byte, elsewhere by 8-byte words.
+  for (const std::string ending : {"", " // and more text after the statement"}) {
+    for (const std::string keyword : keywords) {
+      EXPECT_THROW(statements_of("let " + keyword + " = 1;" + ending), frontend::TavroSyntaxErrors) << keyword;
+      // Other lengths, and the same first letter, last letter and length (one letter capitalized).
+      std::string second_capital = keyword;
+      second_capital[1] = static_cast<char>(std::toupper(second_capital[1]));
+      std::string next_to_last_capital = keyword;
+      next_to_last_capital[keyword.size() - 2] = static_cast<char>(std::toupper(keyword[keyword.size() - 2]));
+      for (const std::string& name : {keyword + "s", "_" + keyword, keyword.substr(0, keyword.size() - 1),
+                                      second_capital, next_to_last_capital}) {
+        EXPECT_EQ(statements_of("let " + name + " = 1;" + ending),
+                  "VarDecl@1:5(name=\"" + name + "\", type_ref=_, value=Literal@1:" +
+                      std::to_string(8 + name.size()) + "(1))")
+            << name;
+      }
     }
   }
 }
