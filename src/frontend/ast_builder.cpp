@@ -612,9 +612,18 @@ Value ASTBuilder::number(const Value& token) {
 // string -> STRING   (with `${...}` interpolation)
 Value ASTBuilder::string(const Value& token) {
   if (!keep_tree_) return node_result(make<ast::Literal>(), 0);
-  std::string value =
-      decode_string_literal(std::string_view(token.text, static_cast<std::size_t>(token.length)));
-  if (value.find("${") != std::string::npos) {
+  // A literal without escapes is its text between the quotes, read in place; only one with
+  // escapes is decoded into a string of its own.
+  const std::string_view written(token.text, static_cast<std::size_t>(token.length));
+  std::string decoded;
+  std::string_view value;
+  if (written.size() >= 2 && written.find('\\') == std::string_view::npos) {
+    value = written.substr(1, written.size() - 2);
+  } else {
+    decoded = decode_string_literal(written);
+    value = decoded;
+  }
+  if (value.find("${") != std::string_view::npos) {
     return interpolate(value, token.line, token.column);
   }
   auto* literal = make<ast::Literal>(token.line, token.column);
@@ -637,11 +646,11 @@ Value ASTBuilder::null_lit() { return node_result(make<ast::Literal>(), 0); }
 
 // A decoded string with `${...}` becomes raw pieces and str(expression) calls joined by "+" from
 // left to right, every node of the string itself positioned at the string token.
-Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
+Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
   std::vector<InterpolationMatch> matches = find_interpolations(value);
   auto raw_piece = [&](std::size_t from, std::size_t to) {
     auto* literal = make<ast::Literal>(line, column);
-    literal->value = text(std::string_view(value).substr(from, to - from));
+    literal->value = text(value.substr(from, to - from));
     return node_result(literal, 0);
   };
   auto fail = [&](std::string message) {
@@ -652,11 +661,12 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
   if (matches.empty()) return raw_piece(0, value.size());
 
   std::vector<Value> pieces;
+  pieces.reserve(2 * matches.size() + 1);
   std::size_t cursor = 0;
   for (const InterpolationMatch& match : matches) {
     if (match.begin > cursor) pieces.push_back(raw_piece(cursor, match.begin));
     std::string_view source = trim_whitespace(
-        std::string_view(value).substr(match.group_begin, match.group_end - match.group_begin));
+        value.substr(match.group_begin, match.group_end - match.group_begin));
     if (source.empty()) return fail("Empty interpolation expression in string literal");
     ExpressionParse parsed;
     try {
@@ -672,7 +682,8 @@ Value ASTBuilder::interpolate(const std::string& value, int line, int column) {
                   "': " + _build_syntax_message(*parsed.error));
     }
     auto* callee = make<ast::Var>(line, column);
-    callee->name = text("str");
+    if (str_text_.empty()) str_text_ = text("str");
+    callee->name = str_text_;
     auto* call = make<ast::FuncCall>(line, column);
     call->func = callee;
     call->args.push_back(parsed.value.node);

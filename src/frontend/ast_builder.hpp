@@ -205,7 +205,7 @@ class ASTBuilder {
   Value function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
                  std::vector<ast::Node*>& body, const Value& name, const Value& params_value,
                  const Value& return_type_value, const Value& body_value);
-  Value interpolate(const std::string& text, int line, int column);
+  Value interpolate(std::string_view text, int line, int column);
   Value call_expr(const Value& callee, const Value& args);
   Value chained_call(const Value& member_access, const Value& args);
 
@@ -226,6 +226,7 @@ class ASTBuilder {
   TextInterner own_texts_;
   TextInterner& texts_;
   ast::Text operator_texts_[kOperatorCount];
+  ast::Text str_text_;  // the name of the conversion an interpolation calls, looked up once per parse
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   bool failed_ = false;  // too deep, or an interpolation failed

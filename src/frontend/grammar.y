@@ -18,8 +18,9 @@
  * text is parsed again by the first one (parser.cpp).
  *
  * Expression statements cannot begin with `{` (that is the empty statement `{}`), so the left spine
- * of the expression grammar exists twice: `X` and `X_nb` ("no brace"), the latter never starting
- * with a dictionary literal. Both build the same nodes.
+ * of the expression grammar exists once more as `X_nb` ("no brace"), never starting with a
+ * dictionary literal, and a third time as `header_X` for a for-loop's header (see `expr`). All
+ * build the same nodes.
  */
 
 %require "3.8"
@@ -72,7 +73,8 @@
    that every conflict they resolve is one of those (tests/frontend/grammar_conflicts_test). The
    binary operators group to the left; the ternary form groups to the right, so that
    `a ? b : c ? d : e` is `a ? b : (c ? d : e)` and a ternary is never the condition of another
-   one without parentheses. NEG is the precedence of the prefix operators `-`, `!` and `not`. */
+   one without parentheses. NEG is the precedence of the prefix operators `-`, `!` and `not`; the
+   postfix forms (a call's `(`, indexing's `[`, a member access's `.`) bind tighter than any. */
 %right QMARK
 %left QQ
 %left OR PIPEPIPE
@@ -82,6 +84,7 @@
 %left PLUS MINUS
 %left STAR SLASH PERCENT
 %precedence NEG
+%precedence DOT LPAR LSQB
 
 %%
 
@@ -93,7 +96,7 @@ entry
 /* Every rule below that only renamed what it matched (a statement as a top-level statement, a
    number as a primary, a primary as a callee, ...) cost the parser one more reduction for each
    thing it matched. The forms are therefore written out where they are used: each statement form
-   is a rule of `statement`, each operand a rule of `postfix`, each type a rule of `type`. */
+   is a rule of `statement`, each operand a rule of `expr`, each type a rule of `type`. */
 
 /* ---------------------------------------------------------------- program and statements */
 
@@ -119,15 +122,20 @@ declaration
                                    { BUILD($$, class_decl($2, $4, $6)); }
   ;
 
+/* One statement or more, empty statements `{}` among them. Where there may be none, the rules
+   that hold statements say so themselves: an empty list would cost every list one more
+   reduction. */
 statements
-  : %empty                         { $$ = ctx.builder.statement_list(); }
+  : statement                      { $$ = ctx.builder.append_statement(ctx.builder.statement_list(), $1); }
+  | LBRACE RBRACE                  { $$ = ctx.builder.statement_list(); }
   | statements statement           { $$ = ctx.builder.append_statement($1, $2); }
   | statements LBRACE RBRACE       { $$ = $1; }
   ;
 
 /* A block is the list of its statements, taken by the rule that holds it. */
 block
-  : LBRACE statements RBRACE       { $$ = $2; }
+  : LBRACE RBRACE                  { $$ = ctx.builder.statement_list(); }
+  | LBRACE statements RBRACE       { $$ = $2; }
   ;
 
 statement
@@ -214,17 +222,20 @@ class_member
 else_if_parts
   : %empty                                     { $$ = ctx.builder.else_if_list(); }
   | else_if_parts ELSE IF LPAR expr RPAR block
-                                               { $$ = ctx.builder.append_else_if($1, ctx.builder.else_if_part($5, $7)); }
+      { $$ = ctx.builder.append_else_if($1, ctx.builder.else_if_part($5, $7)); }
   ;
 
 switch_parts
   : %empty                                     { $$ = ctx.builder.switch_parts(); }
   | switch_parts switch_case                   { $$ = ctx.builder.append_switch_case($1, $2); }
+  | switch_parts DEFAULT COLON
+      { $$ = ctx.builder.append_switch_default($1, ctx.builder.absent()); }
   | switch_parts DEFAULT COLON statements      { $$ = ctx.builder.append_switch_default($1, $4); }
   ;
 
 switch_case
-  : CASE expr COLON statements                 { BUILD($$, switch_case($2, $4)); }
+  : CASE expr COLON                            { BUILD($$, switch_case($2, ctx.builder.absent())); }
+  | CASE expr COLON statements                 { BUILD($$, switch_case($2, $4)); }
   ;
 
 for_init
@@ -232,7 +243,7 @@ for_init
   | LET NAME COLON type EQUAL expr             { BUILD($$, var_decl_for($2, $4, $6)); }
   | LET NAME EQUAL expr                        { BUILD($$, var_decl_for($2, ctx.builder.absent(), $4)); }
   | inline_assignment
-  | expr
+  | header_expr
   ;
 
 for_condition
@@ -243,24 +254,49 @@ for_condition
 for_update
   : %empty                                     { $$ = ctx.builder.absent(); }
   | inline_assignment
-  | expr
+  | header_expr
   ;
 
 /* The assignments of a for-loop's header, without ';'. */
 inline_assignment
-  : postfix EQUAL expr                         { BUILD($$, assign_inline($1, $3)); }
-  | postfix COMPOUND_ASSIGN expr               { BUILD($$, compound_assign_inline($1, $2, $3)); }
-  | postfix INC_DEC                            { BUILD($$, incdec_inline($1, $2)); }
+  : header_postfix EQUAL expr                  { BUILD($$, assign_inline($1, $3)); }
+  | header_postfix COMPOUND_ASSIGN expr        { BUILD($$, compound_assign_inline($1, $2, $3)); }
+  | header_postfix INC_DEC                     { BUILD($$, incdec_inline($1, $2)); }
   ;
 
 /* ---------------------------------------------------------------- expressions */
 
 /* Binary operators and the ternary form are one rule each over `expr`; the precedence
    declarations above settle how they group. The operand of a prefix operator is an `expr` of the
-   precedence NEG, so a prefix operator binds tighter than any binary one, and postfix forms
-   (calls, indexing, member access) tighter still, since they live below `expr`. */
+   precedence NEG, so a prefix operator binds tighter than any binary one. Calls, indexing and
+   member accesses bind tighter still: their precedence is the highest, so that they always apply
+   to the operand just before them.
+
+   A call directly on a member access (`o.m(a)`, not `(o.m)(a)`) is a method call; the builder
+   tells the two apart by the result of the member access (see ASTBuilder::call).
+
+   Operands are rules of `expr` itself, not of a nonterminal of their own: reducing each operand
+   once more, from that nonterminal to `expr`, cost the parser a sixth of its steps. Only where
+   an assignment's target may stand (the start of a statement, a for-loop's header) does an
+   operand have to be told apart from other expressions; there the same forms are written once
+   more, as `postfix_nb` and `header_postfix`, below. */
 expr
-  : postfix
+  : NUMBER                                     { BUILD($$, number($1)); }
+  | STRING                                     { BUILD($$, string($1)); }
+  | TRUE                                       { BUILD($$, true_lit()); }
+  | FALSE                                      { BUILD($$, false_lit()); }
+  | NULL                                       { BUILD($$, null_lit()); }
+  | THIS                                       { BUILD($$, this_ref()); }
+  | NAME                                       { BUILD($$, var($1)); }
+  | LPAR expr RPAR                             { $$ = ctx.builder.parenthesized($2); }
+  | LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
+  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
+  | LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
+  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
+  | expr LPAR RPAR                             { BUILD($$, call($1, ctx.builder.absent())); }
+  | expr LPAR args RPAR                        { BUILD($$, call($1, $3)); }
+  | expr LSQB expr RSQB                        { BUILD($$, index_expr($1, $3)); }
+  | expr DOT NAME                              { BUILD($$, assignable($1, $3)); }
   | MINUS expr %prec NEG                       { ctx.close_level($1); BUILD($$, neg($2)); }
   | BANG expr %prec NEG                        { ctx.close_level($1); BUILD($$, not_op($2)); }
   | NOT expr %prec NEG                         { ctx.close_level($1); BUILD($$, not_kw($2)); }
@@ -283,28 +319,6 @@ expr
   | expr PERCENT expr                          { BUILD($$, mod($1, $3)); }
   ;
 
-/* An operand with its calls, indexing and member accesses. A call directly on a member access
-   (`o.m(a)`, not `(o.m)(a)`) is a method call; the builder tells the two apart by the result of
-   the member access (see ASTBuilder::call). */
-postfix
-  : NUMBER                                     { BUILD($$, number($1)); }
-  | STRING                                     { BUILD($$, string($1)); }
-  | TRUE                                       { BUILD($$, true_lit()); }
-  | FALSE                                      { BUILD($$, false_lit()); }
-  | NULL                                       { BUILD($$, null_lit()); }
-  | THIS                                       { BUILD($$, this_ref()); }
-  | NAME                                       { BUILD($$, var($1)); }
-  | LPAR expr RPAR                             { $$ = ctx.builder.parenthesized($2); }
-  | LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
-  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
-  | LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
-  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
-  | postfix LPAR RPAR                          { BUILD($$, call($1, ctx.builder.absent())); }
-  | postfix LPAR args RPAR                     { BUILD($$, call($1, $3)); }
-  | postfix LSQB expr RSQB                     { BUILD($$, index_expr($1, $3)); }
-  | postfix DOT NAME                           { BUILD($$, assignable($1, $3)); }
-  ;
-
 args
   : expr                                       { $$ = ctx.builder.args($1); }
   | args COMMA expr                            { $$ = ctx.builder.append_arg($1, $3); }
@@ -319,7 +333,7 @@ dict_entry
   : expr COLON expr                            { BUILD($$, dict_entry($1, $3)); }
   ;
 
-/* ------------------------------------------- the same spine, never starting with `{` */
+/* ------------------------------------------- the same forms, never starting with `{` */
 
 expr_nb
   : postfix_nb
@@ -360,6 +374,52 @@ postfix_nb
   | postfix_nb LPAR args RPAR                  { BUILD($$, call($1, $3)); }
   | postfix_nb LSQB expr RSQB                  { BUILD($$, index_expr($1, $3)); }
   | postfix_nb DOT NAME                        { BUILD($$, assignable($1, $3)); }
+  ;
+
+/* ------------------------------------------- the same forms, in a for-loop's header */
+
+header_expr
+  : header_postfix
+  | MINUS expr %prec NEG                       { ctx.close_level($1); BUILD($$, neg($2)); }
+  | BANG expr %prec NEG                        { ctx.close_level($1); BUILD($$, not_op($2)); }
+  | NOT expr %prec NEG                         { ctx.close_level($1); BUILD($$, not_kw($2)); }
+  | header_expr QMARK expr COLON expr %prec QMARK
+                                               { ctx.close_level($2); BUILD($$, ternary_expr($1, $3, $5)); }
+  | header_expr QQ expr                        { BUILD($$, null_coalesce_op($1, $3)); }
+  | header_expr OR expr                        { BUILD($$, or_op($1, $3)); }
+  | header_expr PIPEPIPE expr                  { BUILD($$, or_op($1, $3)); }
+  | header_expr AND expr                       { BUILD($$, and_op($1, $3)); }
+  | header_expr AMPAMP expr                    { BUILD($$, and_op($1, $3)); }
+  | header_expr EQEQ expr                      { BUILD($$, eq($1, $3)); }
+  | header_expr NOTEQ expr                     { BUILD($$, ne($1, $3)); }
+  | header_expr LESSTHAN expr                  { BUILD($$, lt($1, $3)); }
+  | header_expr LESSEQ expr                    { BUILD($$, le($1, $3)); }
+  | header_expr MORETHAN expr                  { BUILD($$, gt($1, $3)); }
+  | header_expr MOREEQ expr                    { BUILD($$, ge($1, $3)); }
+  | header_expr PLUS expr                      { BUILD($$, add($1, $3)); }
+  | header_expr MINUS expr                     { ctx.close_level($2); BUILD($$, sub($1, $3)); }
+  | header_expr STAR expr                      { BUILD($$, mul($1, $3)); }
+  | header_expr SLASH expr                     { BUILD($$, div($1, $3)); }
+  | header_expr PERCENT expr                   { BUILD($$, mod($1, $3)); }
+  ;
+
+header_postfix
+  : NUMBER                                     { BUILD($$, number($1)); }
+  | STRING                                     { BUILD($$, string($1)); }
+  | TRUE                                       { BUILD($$, true_lit()); }
+  | FALSE                                      { BUILD($$, false_lit()); }
+  | NULL                                       { BUILD($$, null_lit()); }
+  | THIS                                       { BUILD($$, this_ref()); }
+  | NAME                                       { BUILD($$, var($1)); }
+  | LPAR expr RPAR                             { $$ = ctx.builder.parenthesized($2); }
+  | LSQB RSQB                                  { BUILD($$, list_literal(ctx.builder.absent())); }
+  | LSQB args RSQB                             { BUILD($$, list_literal($2)); }
+  | LBRACE RBRACE                              { BUILD($$, dict_literal(ctx.builder.absent())); }
+  | LBRACE dict_entries RBRACE                 { BUILD($$, dict_literal($2)); }
+  | header_postfix LPAR RPAR                   { BUILD($$, call($1, ctx.builder.absent())); }
+  | header_postfix LPAR args RPAR              { BUILD($$, call($1, $3)); }
+  | header_postfix LSQB expr RSQB              { BUILD($$, index_expr($1, $3)); }
+  | header_postfix DOT NAME                    { BUILD($$, assignable($1, $3)); }
   ;
 
 %%

@@ -1,7 +1,8 @@
 // The grammar's precedence declarations may settle only the choices between operators of the
-// expression rules. Bison lists every choice they settle in its report; a new conflict anywhere
-// else (a statement form, a type, a dictionary entry) must fail the build's tests instead of being
-// resolved quietly by a precedence that happens to apply.
+// expression rules (calls, indexing and member accesses among them). Bison lists every choice they
+// settle in its report; a new conflict anywhere else (a statement form, a type, a dictionary entry)
+// must fail the build's tests instead of being resolved quietly by a precedence that happens to
+// apply.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,10 +43,11 @@ TEST(GrammarConflicts, PrecedenceSettlesOnlyOperatorChoicesInExpressions) {
   }
   ASSERT_FALSE(rule_names.empty());
 
-  const std::set<std::string> operator_rules = {"expr", "expr_nb"};
+  const std::set<std::string> operator_rules = {"expr", "expr_nb", "header_expr"};
   const std::set<std::string> operators = {"QMARK",    "QQ",       "OR",     "PIPEPIPE", "AND",   "AMPAMP",
                                            "EQEQ",     "NOTEQ",    "LESSTHAN", "LESSEQ", "MORETHAN", "MOREEQ",
-                                           "PLUS",     "MINUS",    "STAR",   "SLASH",    "PERCENT"};
+                                           "PLUS",     "MINUS",    "STAR",   "SLASH",    "PERCENT",
+                                           "DOT",      "LPAR",     "LSQB"};
   static const std::regex kConflict(R"(Conflict between rule (\d+) and token (\S+) resolved)");
   int settled = 0;
   for (auto it = std::sregex_iterator(report.begin(), report.end(), kConflict); it != std::sregex_iterator();

@@ -92,6 +92,9 @@ const ShapeCase kShapes[] = {
      "SwitchStmt@1:9(value=Var@1:9(name=\"v\"), cases=[SwitchCase@1:33(value=Var@1:33(name=\"x\"), "
      "body=[])], default_block=[ExprStmt@1:45(expr=FuncCall@1:45(func=Var@1:45(name=\"b\"), args=[]))])"},
     {"switch (v) { }", "SwitchStmt@1:9(value=Var@1:9(name=\"v\"), cases=[], default_block=_)"},
+    {"switch (v) { case 1: {} a(); default: {} }",
+     "SwitchStmt@1:9(value=Var@1:9(name=\"v\"), cases=[SwitchCase@1:19(value=Literal@1:19(1), "
+     "body=[ExprStmt@1:25(expr=FuncCall@1:25(func=Var@1:25(name=\"a\"), args=[]))])], default_block=[])"},
     {"while (true) { }", "WhileStmt(condition=Literal(true), body=[])"},
     {"while (go) { }", "WhileStmt@1:8(condition=Var@1:8(name=\"go\"), body=[])"},
     {"do { } while (x);", "DoWhileStmt@1:15(body=[], condition=Var@1:15(name=\"x\"))"},
@@ -169,8 +172,9 @@ TEST(TreeShapes, EveryRuleBuildsItsNodesWithTheirPositions) {
 }
 
 // Each row: an expression and the same expression with its grouping written out. Both must build
-// the same tree (positions aside), in an expression statement (which cannot begin with `{`) and as
-// an assigned value, so the two copies of the expression grammar are held to the same grouping.
+// the same tree (positions aside), in an expression statement (which cannot begin with `{`), as an
+// assigned value and in a for-loop's header, so the three copies of the expression grammar are held
+// to the same grouping.
 const std::pair<const char*, const char*> kGroupings[] = {
     {"a ? b : c ? d : e", "a ? b : (c ? d : e)"},
     {"a ? b ? c : d : e", "a ? (b ? c : d) : e"},
@@ -208,7 +212,7 @@ std::string without_positions(const std::string& tree) {
 
 TEST(TreeShapes, OperatorsGroupByPrecedenceAndAssociativity) {
   for (const auto& [plain, grouped] : kGroupings) {
-    for (const std::string& form : {std::string("%;"), std::string("r = %;")}) {
+    for (const std::string& form : {std::string("%;"), std::string("r = %;"), std::string("for (%;;) {}")}) {
       auto with = [&](const char* expression) {
         std::string source = form;
         source.replace(source.find('%'), 1, expression);
