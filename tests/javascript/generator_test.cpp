@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "codegen/javascript/transpiler.hpp"
+#include "codegen/shared/numbers.hpp"
 #include "codegen/shared/text.hpp"
 #include "codegen/transpile_error.hpp"
 #include "js_support.hpp"
@@ -250,6 +251,25 @@ TEST(JavaScriptLiterals, StringLiteralsDenoteExactlyTheirTextInNode) {
 
   EXPECT_EQ(expression_text(literal(arena, std::string("a\"b'c\\"))), R"("a\"b'c\\")");
   EXPECT_EQ(expression_text(literal(arena, std::string("\xF0\x9F\x98\x80\xE2\x80\x8B"))), "\"😀\\u200b\"");
+}
+
+// Float literals repeated in one text, more distinct values than the generator remembers texts
+// for: each is written exactly as the formatter writes it alone.
+TEST(JavaScriptLiterals, RepeatedFloatsAreWrittenAsWhenAlone) {
+  ast::Arena arena;
+  std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e16, 1.5e-05, 5e-324, -2.5, std::nan(""), -HUGE_VAL};
+  for (int i = 0; i < 100; ++i) values.push_back(static_cast<double>(i * 7919 % 100000) / 64.0);
+  std::vector<ast::Node*> args;
+  std::string expected = "f(";
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double value = values[round == 1 ? values.size() - 1 - i : i];
+      if (!args.empty()) expected += ", ";
+      args.push_back(literal(arena, value));
+      expected += tavro::codegen::shared::float_literal_text(value);
+    }
+  }
+  EXPECT_EQ(expression_text(call(arena, var(arena, "f"), args)), expected + ")");
 }
 
 TEST(JavaScriptLiterals, NumbersAndTheNonFiniteFloat) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "codegen/python/transpiler.hpp"
+#include "codegen/shared/numbers.hpp"
 #include "codegen/shared/text.hpp"
 #include "python_run.hpp"
 #include "trees.hpp"
@@ -113,6 +114,27 @@ TEST(PythonLiterals, FloatsAreTheShortestRoundTripTextThatReprWrites) {
   const auto run = run_python_text(program.str());
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "[]\n");
+}
+
+// One text writes many float literals, and repeats them: each is written as the formatter writes
+// it alone, whether the generator formats it or finds its text again, including after another
+// value has taken its place among the remembered ones (the values outnumber the places).
+TEST(PythonLiterals, RepeatedFloatsAreWrittenAsWhenAlone) {
+  std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e16, 1.5e-05, 5e-324, -2.5, std::nan(""), -HUGE_VAL};
+  std::mt19937_64 random(20261217);
+  for (int i = 0; i < 100; ++i) values.push_back(static_cast<double>(random() % 100000) / 64.0);
+  Trees t;
+  std::vector<tavro::ast::Node*> args;
+  std::string expected = "print(";
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double value = values[round == 1 ? values.size() - 1 - i : i];
+      if (!args.empty()) expected += ", ";
+      args.push_back(t.literal(value));
+      expected += tavro::codegen::shared::float_literal_text(value);
+    }
+  }
+  EXPECT_EQ(py::transpile(t.call("print", args)), expected + ")");
 }
 
 // A float too large for a double has no literal in Python; it is written so that Python reads

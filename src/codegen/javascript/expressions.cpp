@@ -81,9 +81,15 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
 void Generator::expression(std::string& out, const Node* node) {
   if (!node) return;
   switch (node->kind) {
-    case NodeKind::Literal:
-      append_literal(out, node->as<Literal>()->value);
+    case NodeKind::Literal: {
+      const ast::LiteralValue& value = node->as<Literal>()->value;
+      if (const double* number = std::get_if<double>(&value)) {
+        float_texts_.append(out, *number);
+      } else {
+        append_literal(out, value);
+      }
       return;
+    }
     case NodeKind::Var: {
       const auto& var = *node->as<Var>();
       // A marked name is a field of the current object, not a variable.

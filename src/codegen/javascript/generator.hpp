@@ -16,6 +16,7 @@
 #include "codegen/javascript/transpiler.hpp"
 #include "codegen/shared/forms.hpp"
 #include "codegen/shared/names.hpp"
+#include "codegen/shared/numbers.hpp"
 #include "codegen/shared/scope_stack.hpp"
 #include "codegen/shared/text_cache.hpp"
 #include "frontend/ast/ast.hpp"
@@ -170,6 +171,7 @@ class Generator {
   shared::ScopeStack scopes_;
   long fresh_names_ = 0;
   std::vector<const ast::BinOp*> spine_room_;  // shared::LeftSpine
+  shared::FloatTexts float_texts_;  // the float literals' texts (append_literal's double case)
   // How each name read so far is written, worked out once per text (the program's names are
   // complete before a generation writes anything).
   struct NameForm {

@@ -183,9 +183,15 @@ std::string Generator::expression(const ast::Node* node) {
 void Generator::expression(const ast::Node* node, std::string& out) {
   if (node == nullptr) return;
   switch (node->kind) {
-    case ast::NodeKind::Literal:
-      literal_text(node->as<ast::Literal>()->value, out);
+    case ast::NodeKind::Literal: {
+      const ast::LiteralValue& value = node->as<ast::Literal>()->value;
+      if (const double* number = std::get_if<double>(&value)) {
+        state_.float_texts.append(out, *number);
+      } else {
+        literal_text(value, out);
+      }
       return;
+    }
     case ast::NodeKind::Var: {
       const auto& e = *node->as<ast::Var>();
       if (e._implicit_this) {

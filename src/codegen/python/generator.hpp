@@ -16,6 +16,7 @@
 #include "codegen/shared/chains.hpp"
 #include "codegen/shared/forms.hpp"
 #include "codegen/shared/names.hpp"
+#include "codegen/shared/numbers.hpp"
 #include "codegen/shared/scope_stack.hpp"
 #include "codegen/shared/text_cache.hpp"
 #include "frontend/ast/ast.hpp"
@@ -71,6 +72,8 @@ struct State {
     bool field;                 // in `field_names`
   };
   mutable shared::TextCache<NameForm> forms;
+  // The texts of the float literals written so far (literal_text's double case).
+  shared::FloatTexts float_texts;
 };
 
 // How a name is written, worked out once per text (the tables above are complete before a

@@ -1,6 +1,7 @@
 #include "codegen/shared/numbers.hpp"
 
 #include <charconv>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -82,6 +83,24 @@ void append_float_literal(std::string& out, double value) {
   char magnitude_text[8];
   out.append(magnitude_text,
              std::to_chars(magnitude_text, magnitude_text + sizeof magnitude_text, magnitude).ptr);
+}
+
+void FloatTexts::append(std::string& out, double value) {
+  if (slots_.empty()) slots_.resize(std::size_t{1} << kBits);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  Slot& slot = slots_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kBits))];
+  if (slot.size != 0 && slot.bits == bits) {
+    out.append(slot.text, slot.size);
+    return;
+  }
+  const std::size_t start = out.size();
+  append_float_literal(out, value);
+  const std::size_t size = out.size() - start;
+  if (size <= sizeof slot.text) {
+    slot.bits = bits;
+    slot.size = static_cast<std::uint8_t>(size);
+    out.copy(slot.text, size, start);
+  }
 }
 
 std::string float_literal_text(double value) {

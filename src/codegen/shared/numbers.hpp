@@ -2,7 +2,9 @@
 // forms back as the same value, so one writer serves both targets.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontend/ast/ast.hpp"
 
@@ -20,5 +22,24 @@ void append_integer_literal(std::string& out, const ast::BigInteger& value);
 // infinity, "-1e999" for minus infinity), and NaN as "(1e999 - 1e999)".
 std::string float_literal_text(double value);
 void append_float_literal(std::string& out, double value);
+
+// append_float_literal with a memory of the values written lately. A program repeats a few float
+// literals many times (0.0, 1.0, its prices and rates), and finding the shortest digits of a value
+// costs some hundreds of instructions, where finding the value's text again costs a few dozen. The
+// memory is direct-mapped by the value's bits: a value whose slot another holds is formatted again
+// (and then takes the slot). It is made on first use, so a writer that meets no float costs nothing.
+class FloatTexts {
+ public:
+  void append(std::string& out, double value);
+
+ private:
+  static constexpr int kBits = 6;
+  struct Slot {
+    std::uint64_t bits = 0;
+    std::uint8_t size = 0;  // 0: empty (every text has at least one character)
+    char text[23];
+  };
+  std::vector<Slot> slots_;
+};
 
 }  // namespace tavro::codegen::shared
