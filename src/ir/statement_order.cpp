@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "frontend/ast/walk.hpp"
 #include "ir/ir.hpp"
 
 namespace tavro::ir {
@@ -64,6 +63,63 @@ class DeclaredAt {
   std::vector<Cached> cache_ = std::vector<Cached>(std::size_t{1} << kCacheBits);
 };
 
+// The nodes still to visit in a walk: a stack whose pushes stay small enough to be inlined into
+// the walk (growing is the rare, separate path).
+class NodeStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  ast::Node* pop() { return nodes_[--size_]; }
+  void push(ast::Node* node) {
+    if (size_ == nodes_.size()) grow();
+    nodes_[size_++] = node;
+  }
+  // Pushes the nodes that `node` holds directly (those of every field, absent ones left out).
+  void push_children(ast::Node* node);
+
+ private:
+  [[gnu::noinline]] void grow() { nodes_.resize(nodes_.size() * 2); }
+  std::vector<ast::Node*> nodes_ = std::vector<ast::Node*>(256);
+  std::size_t size_ = 0;
+};
+
+void NodeStack::push_children(ast::Node* node) {
+#define F_TEXT(n)
+#define F_OPT_TEXT(n)
+#define F_FLAG(n)
+#define F_LITERAL(n)
+#define F_NODE(T, n) \
+  if (typed->n) push(typed->n);
+#define F_NODES(T, n) \
+  for (auto* item : typed->n) push(item);
+#define F_OPT_NODES(T, n) \
+  if (typed->n)           \
+    for (auto* item : *typed->n) push(item);
+#define F_PARAMS(n)  // parameters hold only their types, which name no function or class
+#define F_ELIFS(n)                            \
+  for (auto& part : typed->n) {               \
+    if (part.condition) push(part.condition); \
+    for (auto* item : part.block) push(item); \
+  }
+  switch (node->kind) {
+#define TAVRO_NODE(cls, fields)                                  \
+  case ast::NodeKind::cls: {                                     \
+    [[maybe_unused]] auto* typed = static_cast<ast::cls*>(node); \
+    fields return;                                               \
+  }
+#include "frontend/ast/node_kinds.def"
+#undef TAVRO_NODE
+  }
+#undef F_TEXT
+#undef F_OPT_TEXT
+#undef F_FLAG
+#undef F_LITERAL
+#undef F_NODE
+#undef F_NODES
+#undef F_OPT_NODES
+#undef F_PARAMS
+#undef F_ELIFS
+}
+
 // True when some top-level function or class is named (called, created, derived from, or merely
 // written) in a statement that comes before its declaration.
 bool has_forward_reference(const std::vector<ast::Node*>& statements) {
@@ -74,15 +130,17 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
     return found != DeclaredAt::kNone && found > position;
   };
   // The order of the visits within a statement does not matter, so the walk is a plain stack;
-  // a name is checked as it is met, and nodes that hold no names are not visited at all.
-  std::vector<ast::Node*> stack;
+  // a name is checked as it is met. Every child is pushed as it is (a push costs less than a
+  // test), and the kinds that hold neither names nor children end there when popped.
+  NodeStack stack;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    bool forward = false;
-    const auto visit = [&](ast::Node* node) {
+    if (statements[i] != nullptr) stack.push(statements[i]);
+    while (!stack.empty()) {
+      ast::Node* node = stack.pop();
       switch (node->kind) {
         case ast::NodeKind::Var:
-          forward = forward || refers_forward(static_cast<const ast::Var*>(node)->name, i);
-          return;
+          if (refers_forward(static_cast<const ast::Var*>(node)->name, i)) return true;
+          continue;
         case ast::NodeKind::Literal:
         case ast::NodeKind::ThisRef:
         case ast::NodeKind::TypeRef:
@@ -90,21 +148,17 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
         case ast::NodeKind::DictTypeRef:
         case ast::NodeKind::BreakStmt:
         case ast::NodeKind::ContinueStmt:
-          return;
+          continue;
+        case ast::NodeKind::ClassDecl:
+          if (const auto* cls = static_cast<const ast::ClassDecl*>(node); cls->base_class) {
+            if (refers_forward(*cls->base_class, i)) return true;
+          }
+          break;
         default:
-          stack.push_back(node);
+          break;
       }
-    };
-    if (statements[i] != nullptr) visit(statements[i]);
-    while (!stack.empty() && !forward) {
-      ast::Node* node = stack.back();
-      stack.pop_back();
-      if (const auto* cls = node->as<ast::ClassDecl>(); cls && cls->base_class) {
-        if (refers_forward(*cls->base_class, i)) return true;
-      }
-      ast::for_each_child(node, visit);
+      stack.push_children(node);
     }
-    if (forward) return true;
   }
   return false;
 }
