@@ -34,6 +34,7 @@
 #include "semantics/facts.hpp"
 #include "semantics/inheritance_index.hpp"
 #include "semantics/scope.hpp"
+#include "semantics/text_slots.hpp"
 #include "semantics/types.hpp"
 
 namespace tavro::semantics {
@@ -192,6 +193,18 @@ class Analyzer {
     int class_index = -1;                      // a class: its index in class_info_
   };
   std::unordered_map<std::string_view, GlobalName> globals_;
+  // globals_.find for a name read in an expression (every variable and every call of a name
+  // asks), found again by the address of the name's text (see text_slots.hpp). The entries are
+  // nodes of globals_ and stay where they are; a name found absent is only trusted while globals_
+  // has not grown since.
+  const GlobalName* _global(std::string_view name);
+  struct GlobalLookup {
+    const GlobalName* found = nullptr;
+    std::size_t globals_size = 0;  // of globals_ when the lookup was made
+  };
+  TextSlots<GlobalLookup> global_lookups_;
+  // The class types of the type references' names (to_type), by the address of the name's text.
+  TextSlots<Type> named_types_;
   std::deque<CallableSymbol> function_symbols_;  // what globals_ points at
   ScopeStore scopes_;                          // the entries of the open scopes
   std::vector<ast::BinOp*> spines_;            // the left spines of the operator chains being typed

@@ -15,9 +15,9 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
   const std::string_view name = callee.name.view();
   // Built-ins and top-level functions come first, so inside a class a function shadows a method
   // of the same name.
-  const auto global = globals_.find(name);
-  if (global != globals_.end() && global->second.function != nullptr) {
-    const CallableSymbol& symbol = *global->second.function;
+  const GlobalName* global = _global(name);
+  if (global != nullptr && global->function != nullptr) {
+    const CallableSymbol& symbol = *global->function;
     if (symbol.declaration) {
       // A function of the program: its name is no built-in's, so only its signature applies.
       _resolve(&call, Resolution::function, symbol.declaration);
@@ -28,8 +28,8 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
     return _builtin_function_call_type(symbol, call.args, scope, current_class, &call);
   }
 
-  if (global != globals_.end()) {
-    const ClassInfo& info = class_info_[global->second.class_index];
+  if (global != nullptr) {
+    const ClassInfo& info = class_info_[global->class_index];
     // The class's own constructor or the nearest ancestor's; none at all takes no arguments.
     const CallableSymbol* constructor = _class_method(info.type, "__init__");
     std::size_t expected = constructor ? constructor->arity() : 0;

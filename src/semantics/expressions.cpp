@@ -109,10 +109,20 @@ void Analyzer::_mark_if_field(ast::Var& var, Scope& scope, CurrentClass current_
   if (owner != nullptr && owner->is_class_scope) var._implicit_this = true;
 }
 
+const Analyzer::GlobalName* Analyzer::_global(std::string_view name) {
+  auto& slot = global_lookups_.slot(name);
+  if (slot.holds(name) && (slot.value.found != nullptr || slot.value.globals_size == globals_.size())) {
+    return slot.value.found;
+  }
+  const auto found = globals_.find(name);
+  slot.fill(name, GlobalLookup{found == globals_.end() ? nullptr : &found->second, globals_.size()});
+  return slot.value.found;
+}
+
 Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class) {
   // Function and class names win over variables of the same name.
-  if (auto global = globals_.find(var.name); global != globals_.end()) {
-    if (const CallableSymbol* function = global->second.function) {
+  if (const GlobalName* global = _global(var.name)) {
+    if (const CallableSymbol* function = global->function) {
       if (function->declaration) {
         _resolve(&var, Resolution::function, function->declaration);
       } else {
@@ -120,7 +130,7 @@ Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class
       }
       return types_.named("callable:" + var.name);
     }
-    ast::ClassDecl* decl = class_info_[global->second.class_index].decl;
+    ast::ClassDecl* decl = class_info_[global->class_index].decl;
     _resolve(&var, Resolution::class_name, decl, decl);
     return types_.named("callable_class:" + var.name);
   }

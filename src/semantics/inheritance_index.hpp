@@ -7,10 +7,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "semantics/text_slots.hpp"
 
 namespace tavro::semantics {
 
@@ -22,6 +26,11 @@ struct ClassInterval {
 template <class Payload>
 class InheritanceIndex {
  public:
+  InheritanceIndex() = default;
+  // The lookup cache (table_of) holds the addresses of this index's own tables.
+  InheritanceIndex(const InheritanceIndex&) = delete;
+  InheritanceIndex& operator=(const InheritanceIndex&) = delete;
+
   // Records that the class at `where` declares `name`; `payload` is what queries return.
   // A class that declares a name again replaces its own earlier entry (the classes' names are
   // added one class at a time). `name` must outlive the index.
@@ -41,13 +50,15 @@ class InheritanceIndex {
 
   // The declaration of `name` in the nearest class of the chain starting at `position`.
   const Payload* nearest(std::string_view name, int position) const {
-    const Segment* segment = find(name, position);
-    return segment && segment->inner >= 0 ? &table_of(name).entries[segment->inner].payload : nullptr;
+    const Table* table = table_of(name);
+    const Segment* segment = table ? find(*table, position) : nullptr;
+    return segment && segment->inner >= 0 ? &table->entries[segment->inner].payload : nullptr;
   }
   // The declaration of `name` in the most distant class of that chain.
   const Payload* farthest(std::string_view name, int position) const {
-    const Segment* segment = find(name, position);
-    return segment && segment->outer >= 0 ? &table_of(name).entries[segment->outer].payload : nullptr;
+    const Table* table = table_of(name);
+    const Segment* segment = table ? find(*table, position) : nullptr;
+    return segment && segment->outer >= 0 ? &table->entries[segment->outer].payload : nullptr;
   }
 
  private:
@@ -86,18 +97,32 @@ class InheritanceIndex {
     }
   };
 
-  const Table& table_of(std::string_view name) const { return names_.find(name)->second; }
+  // The table of `name`, or null, found again by the address of the name's text (see
+  // text_slots.hpp). The tables are nodes of names_ and stay where they are; a name found absent
+  // is only trusted while names_ has not grown since.
+  const Table* table_of(std::string_view name) const {
+    auto& slot = lookups_.slot(name);
+    if (slot.holds(name) && (slot.value.table != nullptr || slot.value.names == names_.size())) {
+      return slot.value.table;
+    }
+    const auto found = names_.find(name);
+    slot.fill(name, Lookup{found == names_.end() ? nullptr : &found->second, names_.size()});
+    return slot.value.table;
+  }
 
-  const Segment* find(std::string_view name, int position) const {
-    auto found = names_.find(name);
-    if (found == names_.end()) return nullptr;
-    const auto& segments = found->second.segments;
+  const Segment* find(const Table& table, int position) const {
+    const auto& segments = table.segments;
     auto after = std::upper_bound(segments.begin(), segments.end(), position,
                                   [](int p, const Segment& s) { return p < s.start; });
     if (after == segments.begin()) return nullptr;
     return &*(after - 1);
   }
 
+  struct Lookup {
+    const Table* table = nullptr;
+    std::size_t names = 0;  // names_.size() when the lookup was made
+  };
+  mutable TextSlots<Lookup, 8> lookups_;
   std::unordered_map<std::string_view, Table> names_;
 };
 

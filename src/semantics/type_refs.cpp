@@ -8,7 +8,9 @@ Type Analyzer::to_type(const ast::Node* type_ref) {
   if (auto* named = type_ref->as<ast::TypeRef>()) {
     // Any name but the well-known ones is a class type, declared or not; a missing class shows up
     // where it is used.
-    return types_.named(named->name);
+    auto& slot = named_types_.slot(named->name);
+    if (!slot.holds(named->name)) slot.fill(named->name, types_.named(named->name));
+    return slot.value;
   }
   if (auto* list = type_ref->as<ast::ListTypeRef>()) return list_of(to_type(list->element_type));
   if (auto* dict = type_ref->as<ast::DictTypeRef>()) {
