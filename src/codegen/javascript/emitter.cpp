@@ -10,9 +10,19 @@ std::string& Emitter::start_line(int level) {
     if (here_ != nullptr) locations_->record(lines_, *here_);
     ++lines_;
   }
-  if (has_lines_) text_ += '\n';
+  // The line feed that ends the line before (if any) and the indentation, appended in one piece
+  // up to sixteen levels deep.
+  static constexpr std::string_view kBreak =
+      "\n                                                                ";
+  const std::size_t spaces = static_cast<std::size_t>(level) * 4;
+  const std::size_t skip = has_lines_ ? 0 : 1;
+  if (spaces < kBreak.size()) {
+    text_.append(kBreak.data() + skip, 1 + spaces - skip);
+  } else {
+    if (has_lines_) text_ += '\n';
+    text_.append(spaces, ' ');
+  }
   has_lines_ = true;
-  text_.append(static_cast<std::size_t>(level) * 4, ' ');
   return text_;
 }
 

@@ -29,9 +29,7 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
     } else if (op.op == "or") {
       out += " || ";
     } else {
-      out += ' ';
-      out += op.op;
-      out += ' ';
+      shared::append_spaced(out, op.op);
     }
   };
   // A product or remainder of whole numbers can be a negative zero in JavaScript (0 * -3,

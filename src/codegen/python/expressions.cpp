@@ -82,9 +82,7 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
     out += '(';
     below(spine, run, out);
     for (std::size_t n = run; n-- > 0;) {
-      out += ' ';
-      out += spine[n]->op;
-      out += ' ';
+      shared::append_spaced(out, spine[n]->op);
       expression(spine[n]->right, out);
     }
     out += ')';
@@ -120,9 +118,7 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       continue;
     }
     if (converts_left(n)) out += ')';
-    out += ' ';
-    out += e.op;
-    out += ' ';
+    shared::append_spaced(out, e.op);
     operand(e.right, e.op == "+" && is_string(&e), out);
     out += ')';
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,22 @@ std::size_t next_long_run(const LeftSpine& spine, std::size_t first, Flattens fl
     i += run;
   }
   return spine.size();
+}
+
+// " op ": an operator between its operands, appended in one piece (a chain writes one per
+// operator, and three appends of a character or two cost three times one).
+inline void append_spaced(std::string& out, std::string_view op) {
+  char text[8];
+  if (op.size() + 2 > sizeof text) {
+    out += ' ';
+    out += op;
+    out += ' ';
+    return;
+  }
+  text[0] = ' ';
+  std::memcpy(text + 1, op.data(), op.size());
+  text[op.size() + 1] = ' ';
+  out.append(text, op.size() + 2);
 }
 
 }  // namespace tavro::codegen::shared
