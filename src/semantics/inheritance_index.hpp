@@ -35,7 +35,7 @@ class InheritanceIndex {
   // A class that declares a name again replaces its own earlier entry (the classes' names are
   // added one class at a time). `name` must outlive the index.
   void add(std::string_view name, ClassInterval where, Payload payload) {
-    std::vector<Entry>& entries = names_[name].entries;
+    std::vector<Entry>& entries = table_for(name).entries;
     if (!entries.empty() && entries.back().where.begin == where.begin) {
       entries.back().payload = payload;
     } else {
@@ -100,13 +100,23 @@ class InheritanceIndex {
   // The table of `name`, or null, found again by the address of the name's text (see
   // text_slots.hpp). The tables are nodes of names_ and stay where they are; a name found absent
   // is only trusted while names_ has not grown since.
+  // The table of `name`, made if there is none yet; found the same way.
+  Table& table_for(std::string_view name) {
+    auto& slot = lookups_.slot(name);
+    if (!slot.holds(name) || slot.value.table == nullptr) {
+      slot.fill(name, Lookup{&names_[name], 0});
+    }
+    return *slot.value.table;
+  }
+
   const Table* table_of(std::string_view name) const {
     auto& slot = lookups_.slot(name);
     if (slot.holds(name) && (slot.value.table != nullptr || slot.value.names == names_.size())) {
       return slot.value.table;
     }
     const auto found = names_.find(name);
-    slot.fill(name, Lookup{found == names_.end() ? nullptr : &found->second, names_.size()});
+    // The cache serves add() too, which changes the tables: the const-ness is this method's own.
+    slot.fill(name, Lookup{found == names_.end() ? nullptr : const_cast<Table*>(&found->second), names_.size()});
     return slot.value.table;
   }
 
@@ -119,7 +129,7 @@ class InheritanceIndex {
   }
 
   struct Lookup {
-    const Table* table = nullptr;
+    Table* table = nullptr;
     std::size_t names = 0;  // names_.size() when the lookup was made
   };
   mutable TextSlots<Lookup, 8> lookups_;
