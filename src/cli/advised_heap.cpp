@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace tavro::cli {
@@ -23,8 +24,10 @@ constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;
 constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
 constexpr std::size_t kDefaultMmapThreshold = std::size_t{128} << 10;
 
-// The one heap of the process that is in effect (set up by the outermost AdvisedHeap with a step).
-AdvisedHeap* active = nullptr;
+// The heap settings are the process's: one AdvisedHeap with a step is in effect at a time. A later
+// one on the same thread passes its calls on to it; one on another thread leaves the heap alone.
+std::atomic<AdvisedHeap*> in_effect{nullptr};
+thread_local AdvisedHeap* in_effect_here = nullptr;
 
 std::uintptr_t heap_end() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
@@ -40,12 +43,13 @@ std::size_t AdvisedHeap::build_step(std::size_t source_bytes) {
   return std::clamp(source_bytes * kStepPerSourceByte, kSmallestStep, kLargestStep);
 }
 
-AdvisedHeap::AdvisedHeap(std::size_t step) : outer_(active), step_(std::min(step, kLargestStep)) {
-  if (outer_ != nullptr || step_ == 0) {
+AdvisedHeap::AdvisedHeap(std::size_t step) : outer_(in_effect_here), step_(std::min(step, kLargestStep)) {
+  AdvisedHeap* none = nullptr;
+  if (outer_ != nullptr || step_ == 0 || !in_effect.compare_exchange_strong(none, this)) {
     step_ = 0;
     return;
   }
-  active = this;
+  in_effect_here = this;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TOP_PAD, static_cast<int>(step_));
   grow();
@@ -53,9 +57,10 @@ AdvisedHeap::AdvisedHeap(std::size_t step) : outer_(active), step_(std::min(step
 
 AdvisedHeap::~AdvisedHeap() {
   if (step_ == 0) return;
-  active = nullptr;
   mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kDefaultMmapThreshold));
+  in_effect_here = nullptr;
+  in_effect.store(nullptr);
 }
 
 void AdvisedHeap::grow() {

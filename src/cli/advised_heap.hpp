@@ -12,8 +12,9 @@
 //
 // Only advice: where huge pages are off, the heap simply grows in larger steps. A heap of step 0
 // is left as it is, which is what small programs get, so a one-line compile or run does no extra
-// work at start-up. AdvisedHeaps nest: while one is active, a later one only passes its calls on
-// (a command sets the heap up before it reads the source, and the build it calls keeps it).
+// work at start-up. AdvisedHeaps nest: while one is in effect, a later one on the same thread only
+// passes its calls on (a command sets the heap up before it reads the source, and the build it
+// calls keeps it); one made meanwhile on another thread leaves the heap as it is.
 //
 // Compiled into the tool and into the interpreter's module (which cannot share the tool's code);
 // it uses nothing but the C library.
