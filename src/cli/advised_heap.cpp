@@ -12,8 +12,9 @@ namespace tavro::cli {
 
 namespace {
 
-// From this size of source on, a build's heap spans several huge pages.
-constexpr std::size_t kLargeSource = std::size_t{1} << 20;
+// From this size of source on, a build's heap spans huge pages (it holds about four times the
+// source).
+constexpr std::size_t kLargeSource = std::size_t{512} << 10;
 // A build's heap holds up to four times its source (lists, tables, strings); one step covers that.
 constexpr std::size_t kStepPerSourceByte = 4;
 constexpr std::size_t kSmallestStep = std::size_t{8} << 20;

@@ -34,7 +34,7 @@ class AdvisedHeap {
   AdvisedHeap(const AdvisedHeap&) = delete;
   AdvisedHeap& operator=(const AdvisedHeap&) = delete;
 
-  // The step for building a program whose main file has `source_bytes`: 0 below 1 MiB, else about
+  // The step for building a program whose main file has `source_bytes`: 0 below 512 KiB, else about
   // what the build's heap will hold.
   static std::size_t build_step(std::size_t source_bytes);
 
