@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace tavro::cli {
 
@@ -25,10 +26,12 @@ constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;
 constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
 constexpr std::size_t kDefaultMmapThreshold = std::size_t{128} << 10;
 
-// The heap settings are the process's: one AdvisedHeap with a step is in effect at a time. A later
-// one on the same thread passes its calls on to it; one on another thread leaves the heap alone.
+// The heap settings are the process's: one AdvisedHeap with a step is in effect at a time, with the
+// thread that made it. A later one on the same thread passes its calls on to it; one on another
+// thread leaves the heap alone. (No thread-local variable: this file is also compiled into the
+// interpreter's module, which is opened at run time.)
 std::atomic<AdvisedHeap*> in_effect{nullptr};
-thread_local AdvisedHeap* in_effect_here = nullptr;
+std::atomic<std::thread::id> in_effect_thread{};
 
 std::uintptr_t heap_end() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
@@ -44,13 +47,15 @@ std::size_t AdvisedHeap::build_step(std::size_t source_bytes) {
   return std::clamp(source_bytes * kStepPerSourceByte, kSmallestStep, kLargestStep);
 }
 
-AdvisedHeap::AdvisedHeap(std::size_t step) : outer_(in_effect_here), step_(std::min(step, kLargestStep)) {
+AdvisedHeap::AdvisedHeap(std::size_t step) : step_(std::min(step, kLargestStep)) {
+  // Only the thread that made the heap in effect finds its own id here, and only it ends that heap.
+  if (in_effect_thread.load() == std::this_thread::get_id()) outer_ = in_effect.load();
   AdvisedHeap* none = nullptr;
   if (outer_ != nullptr || step_ == 0 || !in_effect.compare_exchange_strong(none, this)) {
     step_ = 0;
     return;
   }
-  in_effect_here = this;
+  in_effect_thread.store(std::this_thread::get_id());
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TOP_PAD, static_cast<int>(step_));
   grow();
@@ -60,7 +65,7 @@ AdvisedHeap::~AdvisedHeap() {
   if (step_ == 0) return;
   mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kDefaultMmapThreshold));
-  in_effect_here = nullptr;
+  in_effect_thread.store(std::thread::id());
   in_effect.store(nullptr);
 }
 
