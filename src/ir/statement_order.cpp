@@ -163,11 +163,9 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
   return false;
 }
 
-}  // namespace
-
-std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements) {
-  if (!has_forward_reference(statements)) return statements;
-
+// The declarations first (in their own order, each base class before the classes derived from
+// it), then the other statements in their order.
+std::vector<ast::Node*> declarations_first(const std::vector<ast::Node*>& statements) {
   std::unordered_map<std::string_view, ast::ClassDecl*> classes;
   for (ast::Node* node : statements) {
     if (auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) classes.emplace(cls->name, cls);
@@ -198,6 +196,17 @@ std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statement
   for (ast::Node* node : statements) {
     if (declared_name(node) == nullptr) ordered.push_back(node);
   }
+  return ordered;
+}
+
+}  // namespace
+
+std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements) {
+  // Looking for a forward reference walks the whole tree; it only decides between the two orders,
+  // so when they agree (a program whose declarations come first, each base before its derived
+  // classes, as most do) the walk is left out.
+  std::vector<ast::Node*> ordered = declarations_first(statements);
+  if (ordered == statements || !has_forward_reference(statements)) return statements;
   return ordered;
 }
 
