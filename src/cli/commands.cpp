@@ -28,9 +28,10 @@ std::string_view label_of(const std::string& canonical_target) {
 }
 
 // Steps shared by both commands: existence check, target, reading, building (recording where the
-// lines came from when `locate`), printing the text.
+// lines came from when `locate`), printing the text. `ends_after` tells that the command ends once
+// the text is written, so a large build leaves its tree to the process's exit.
 LocatedProgram build_and_show(const std::string& input_path, bool show_python, std::string_view target,
-                              bool locate) {
+                              bool locate, bool ends_after = false) {
   std::error_code error;
   if (std::filesystem::status(input_path, error).type() == std::filesystem::file_type::not_found) {
     throw MissingFileError("File does not exist: " + input_path);
@@ -41,7 +42,8 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
   const std::uintmax_t size = std::filesystem::is_regular_file(input_path, error)
                                   ? std::filesystem::file_size(input_path, error)
                                   : 0;
-  AdvisedHeap heap(error ? 0 : AdvisedHeap::build_step(static_cast<std::size_t>(size)));
+  const std::size_t large_step = error ? 0 : AdvisedHeap::build_step(static_cast<std::size_t>(size));
+  AdvisedHeap heap(large_step);
   std::string source;
   {
     Stage stage("read_source('" + input_path + "')");
@@ -51,7 +53,7 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
   if (locate) {
     program = build_located_code(source, input_path, canonical);
   } else {
-    program.code = build_code_releasing(std::move(source), input_path, canonical);
+    program.code = build_code_releasing(std::move(source), input_path, canonical, ends_after && large_step != 0);
   }
   if (show_python) {
     print("=== Generated " + std::string(label_of(canonical)) + " code ===\n");
@@ -131,7 +133,7 @@ std::optional<std::string> compile_file(const std::string& input_file, const std
   const SourceReadLog sources;
   // The existence check comes before the target check, so the target is normalised afterwards.
   const bool with_map = save_output && source_map;
-  const LocatedProgram program = build_and_show(input_path, show_python, target, with_map);
+  const LocatedProgram program = build_and_show(input_path, show_python, target, with_map, true);
   if (save_output) {
     const std::string final_output =
         with_map ? save_with_source_map(program, input_path, output_file, normalize_target(target))

@@ -19,6 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The files of the build by number, named for users: the main file as typed, an imported file
 // by its way from the main file's folder.
 std::vector<ProgramSource> source_files(const ImportExpansionState& imports, std::string_view main_text,
@@ -55,7 +67,8 @@ namespace {
 // `release`, when given, holds the text that `source_code` views; it is emptied once nothing reads
 // the text any more.
 std::string build(std::string_view source_code, const std::optional<std::string>& source_path,
-                  std::string_view target, LocatedProgram* located, std::string* release = nullptr) {
+                  std::string_view target, LocatedProgram* located, std::string* release = nullptr,
+                  bool leave_to_exit = false) {
   Stage build_stage("build_code");
   const std::string canonical = normalize_target(target);
   AdvisedHeap heap(AdvisedHeap::build_step(source_code.size()));
@@ -100,8 +113,10 @@ std::string build(std::string_view source_code, const std::optional<std::string>
     return canonical == "javascript" ? codegen::javascript::transpile(lowered, located->locations)
                                      : codegen::python::transpile(lowered, located->locations);
   }
-  if (canonical == "javascript") return codegen::javascript::transpile(lowered);
-  return codegen::python::transpile(lowered);
+  std::string text = canonical == "javascript" ? codegen::javascript::transpile(lowered)
+                                                : codegen::python::transpile(lowered);
+  if (leave_to_exit && !kSanitized) new ir::IRProgram(std::move(lowered));  // freed by the exit
+  return text;
 }
 
 }  // namespace
@@ -112,9 +127,9 @@ std::string build_code(std::string_view source_code, const std::optional<std::st
 }
 
 std::string build_code_releasing(std::string source_code, const std::optional<std::string>& source_path,
-                                 std::string_view target) {
+                                 std::string_view target, bool leave_to_exit) {
   const std::string_view text = source_code;
-  return build(text, source_path, target, nullptr, &source_code);
+  return build(text, source_path, target, nullptr, &source_code, leave_to_exit);
 }
 
 LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,
