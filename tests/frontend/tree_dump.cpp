@@ -51,11 +51,12 @@ std::string dump(const ast::Node* node) {
   std::string out(node->class_name());
   if (node->has_position()) out += "@" + std::to_string(*node->line) + ":" + std::to_string(*node->column);
   std::vector<std::string> fields;
+  std::vector<std::string> flags;  // shown after the other fields, whatever their order
   switch (node->kind) {
 #define F_TEXT(n) fields.push_back(#n "=" + quote(x->n));
 #define F_OPT_TEXT(n) fields.push_back(#n "=" + (x->n ? quote(*x->n) : std::string("_")));
 #define F_FLAG(n) \
-  if (x->n) fields.push_back(#n);
+  if (x->n) flags.push_back(#n);
 #define F_NODE(T, n) fields.push_back(#n "=" + dump(x->n));
 #define F_NODES(T, n) fields.push_back(#n "=" + nodes(x->n));
 #define F_OPT_NODES(T, n) fields.push_back(#n "=" + (x->n ? block(*x->n) : std::string("_")));
@@ -90,6 +91,7 @@ std::string dump(const ast::Node* node) {
 #undef F_ELIFS
 #undef F_LITERAL
   }
+  fields.insert(fields.end(), flags.begin(), flags.end());
   out += "(";
   for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ", " : "") + fields[i];
   return out + ")";

@@ -42,18 +42,19 @@ struct Node {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  const NodeKind kind;
-  // The source file the node was read from, as numbered by the build (0: the main file). Import
-  // expansion inlines other files' statements, so a line and column alone do not say where a node
-  // came from.
-  std::uint16_t file = 0;
   // 1-based; known together or absent together.
   Coordinate line;
   Coordinate column;
   // What the analyzer found out about the node (its type, what a call or member resolves to), as an
-  // index into the build's semantics::Facts; 0 when nothing was recorded. These two fields fill what
-  // was padding, so nodes keep their size.
+  // index into the build's semantics::Facts; 0 when nothing was recorded.
   std::uint32_t fact = 0;
+  // The source file the node was read from, as numbered by the build (0: the main file). Import
+  // expansion inlines other files' statements, so a line and column alone do not say where a node
+  // came from.
+  std::uint16_t file = 0;
+  // Last, so that the header's fifteen bytes leave one free at its end: a node whose first own
+  // field is a flag (node_kinds.def) keeps it there, which makes a Var 24 bytes instead of 32.
+  const NodeKind kind;
 
   template <class T>
   bool is() const {
@@ -129,6 +130,9 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, Text
 #undef F_PARAMS
 #undef F_ELIFS
 #undef F_LITERAL
+
+// Names are the commonest nodes after literals: their flag sits in the header's free byte.
+static_assert(sizeof(Var) == 24);
 
 }  // namespace tavro::ast
 
