@@ -255,7 +255,7 @@ Value ASTBuilder::incdec(const Value& target, const Value& op) {
   assign->target = target.node;
   assign->op = text(std::string_view(op.text, static_cast<std::size_t>(op.length)) == "++" ? "+" : "-");
   auto* one = make_at<ast::Literal>(target.node);
-  one->value = ast::BigInteger{text("1")};
+  one->set_value(ast::BigInteger{text("1")});
   assign->value = one;
   return node_result(assign, std::max(target.depth, 1));
 }
@@ -605,7 +605,7 @@ Value ASTBuilder::dict_literal(const Value& entries) {
 Value ASTBuilder::number(const Value& token) {
   auto* literal = make<ast::Literal>(token.line, token.column);
   if (!keep_tree_) return node_result(literal, 0);
-  literal->value = number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), texts_);
+  literal->set_value(number_value(std::string_view(token.text, static_cast<std::size_t>(token.length)), texts_));
   return node_result(literal, 0);
 }
 
@@ -627,19 +627,19 @@ Value ASTBuilder::string(const Value& token) {
     return interpolate(value, token.line, token.column);
   }
   auto* literal = make<ast::Literal>(token.line, token.column);
-  literal->value = text(value);
+  literal->set_value(text(value));
   return node_result(literal, 0);
 }
 
 // true_lit -> TRUE, false_lit -> FALSE, null_lit -> NULL
 Value ASTBuilder::true_lit() {
   auto* literal = make<ast::Literal>();
-  literal->value = true;
+  literal->set_value(true);
   return node_result(literal, 0);
 }
 Value ASTBuilder::false_lit() {
   auto* literal = make<ast::Literal>();
-  literal->value = false;
+  literal->set_value(false);
   return node_result(literal, 0);
 }
 Value ASTBuilder::null_lit() { return node_result(make<ast::Literal>(), 0); }
@@ -650,7 +650,7 @@ Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
   std::vector<InterpolationMatch> matches = find_interpolations(value);
   auto raw_piece = [&](std::size_t from, std::size_t to) {
     auto* literal = make<ast::Literal>(line, column);
-    literal->value = text(value.substr(from, to - from));
+    literal->set_value(text(value.substr(from, to - from)));
     return node_result(literal, 0);
   };
   auto fail = [&](std::string message) {

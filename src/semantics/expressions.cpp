@@ -29,7 +29,7 @@ Type Analyzer::_expr_type(ast::Node* expr, Scope& scope, CurrentClass current_cl
   if (expr == nullptr) throw std::logic_error("syntax tree lacks a required expression");
   switch (expr->kind) {
     case ast::NodeKind::Literal:
-      return literal_type(expr->as<ast::Literal>()->value);
+      return literal_type(expr->as<ast::Literal>()->value());
     case ast::NodeKind::Var:
       return _var_type(*expr->as<ast::Var>(), scope, current_class);
     case ast::NodeKind::ThisRef:

@@ -80,7 +80,7 @@ class Facts {
   const TypeInfo* type_of(const ast::Node* node) const {
     if (const Fact* fact = of(node)) return type(*fact);
     if (node != nullptr && node->kind == ast::NodeKind::Literal && !empty())
-      return literal_type(static_cast<const ast::Literal*>(node)->value);
+      return literal_type(static_cast<const ast::Literal*>(node)->value());
     return nullptr;
   }
   // A fact's static type, or null for none.

@@ -77,7 +77,7 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   auto* assign = arena.make<ast::Assign>(3, 5);
   assign->target = marked;
   auto* big = arena.make<ast::Literal>(3, 13);
-  big->value = ast::BigInteger{arena.text("123456789012345678901234567890")};
+  big->set_value(ast::BigInteger{arena.text("123456789012345678901234567890")});
   assign->value = big;
   auto* if_stmt = arena.make<ast::IfStmt>();
   if_stmt->condition = var(arena, "c");
@@ -95,7 +95,7 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   auto* copied_var = copied->target->as<ast::Var>();
   ASSERT_NE(copied_var, nullptr);
   EXPECT_TRUE(copied_var->_implicit_this);
-  EXPECT_EQ(std::get<ast::BigInteger>(copied->value->as<ast::Literal>()->value).digits,
+  EXPECT_EQ(std::get<ast::BigInteger>(copied->value->as<ast::Literal>()->value()).digits,
             "123456789012345678901234567890");
   auto* copied_if = ir.statements[1]->as<ast::IfStmt>();
   ASSERT_TRUE(copied_if->else_block.has_value());

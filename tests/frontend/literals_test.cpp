@@ -34,7 +34,7 @@ Value literal_value(const std::string& expression) {
           return v;
         }
       },
-      node->as<ast::Literal>()->value);
+      node->as<ast::Literal>()->value());
 }
 
 std::string expression_tree(const std::string& expression) {

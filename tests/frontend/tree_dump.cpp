@@ -73,7 +73,7 @@ std::string dump(const ast::Node* node) {
       s += (s.size() > 1 ? ", " : "") + dump(p.condition) + " => " + block(p.block); \
     fields.push_back(#n "=" + s + "]");                                              \
   }
-#define F_LITERAL(n) fields.push_back(literal(x->n));
+#define F_LITERAL(n) fields.push_back(literal(x->n()));
 #define TAVRO_NODE(cls, field_list)                  \
   case ast::NodeKind::cls: {                         \
     [[maybe_unused]] auto* x = node->as<ast::cls>(); \

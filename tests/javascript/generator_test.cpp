@@ -26,7 +26,7 @@ ast::Var* var(ast::Arena& arena, const std::string& name) {
 
 ast::Literal* literal(ast::Arena& arena, ast::LiteralValue value) {
   auto* node = arena.make<ast::Literal>(1, 1);
-  node->value = std::move(value);
+  node->set_value(value);
   return node;
 }
 

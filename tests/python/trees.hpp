@@ -22,7 +22,7 @@ class Trees {
   }
   ast::Literal* literal(ast::LiteralValue value) {
     auto* l = arena.make<ast::Literal>();
-    l->value = std::move(value);
+    l->set_value(value);
     return l;
   }
   ast::Literal* integer(const std::string& digits) { return literal(ast::BigInteger{arena.text(digits)}); }

@@ -44,7 +44,8 @@ const std::vector<std::string_view>& own_keys_helper_lines() {
 
 bool Generator::key_may_be(const Node* key, bool (*named)(std::string_view)) const {
   if (const auto* literal = key != nullptr ? key->as<Literal>() : nullptr) {
-    const auto* text = std::get_if<ast::Text>(&literal->value);
+    const ast::LiteralValue value = literal->value();
+    const auto* text = std::get_if<ast::Text>(&value);
     return text != nullptr && named(*text);
   }
   // Without the analyzer's types, what a key may hold is not known, and the tree keeps its plain

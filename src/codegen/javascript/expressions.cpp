@@ -16,7 +16,8 @@ bool Generator::is_int(const Node* node) const {
 
 bool Generator::is_nonzero_literal(const Node* node) {
   const auto* literal = node != nullptr ? node->as<Literal>() : nullptr;
-  const auto* integer = literal != nullptr ? std::get_if<BigInteger>(&literal->value) : nullptr;
+  const ast::LiteralValue value = literal != nullptr ? literal->value() : ast::LiteralValue();
+  const auto* integer = std::get_if<BigInteger>(&value);
   return integer != nullptr && integer->digits != "0";
 }
 
@@ -80,7 +81,7 @@ void Generator::expression(std::string& out, const Node* node) {
   if (!node) return;
   switch (node->kind) {
     case NodeKind::Literal: {
-      const ast::LiteralValue& value = node->as<Literal>()->value;
+      const ast::LiteralValue value = node->as<Literal>()->value();
       if (const double* number = std::get_if<double>(&value)) {
         float_texts_.append(out, *number);
       } else {

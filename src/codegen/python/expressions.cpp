@@ -180,7 +180,7 @@ void Generator::expression(const ast::Node* node, std::string& out) {
   if (node == nullptr) return;
   switch (node->kind) {
     case ast::NodeKind::Literal: {
-      const ast::LiteralValue& value = node->as<ast::Literal>()->value;
+      const ast::LiteralValue value = node->as<ast::Literal>()->value();
       if (const double* number = std::get_if<double>(&value)) {
         state_.float_texts.append(out, *number);
       } else {

@@ -1,8 +1,48 @@
 #include "frontend/ast/ast.hpp"
 
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace tavro::ast {
+
+static_assert(std::is_trivially_copyable_v<Text> && sizeof(Text) == 8);
+
+LiteralValue LiteralBytes::load(std::uint8_t index) const {
+  switch (index) {
+    case 1: {
+      bool value = false;
+      std::memcpy(&value, bytes_, sizeof value);
+      return value;
+    }
+    case 2: {
+      BigInteger value;
+      std::memcpy(&value.digits, bytes_, sizeof value.digits);
+      return value;
+    }
+    case 3: {
+      double value = 0;
+      std::memcpy(&value, bytes_, sizeof value);
+      return value;
+    }
+    case 4: {
+      Text value;
+      std::memcpy(&value, bytes_, sizeof value);
+      return value;
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+std::uint8_t LiteralBytes::store(const LiteralValue& value) {
+  std::memset(bytes_, 0, sizeof bytes_);
+  if (const auto* flag = std::get_if<bool>(&value)) std::memcpy(bytes_, flag, sizeof *flag);
+  if (const auto* integer = std::get_if<BigInteger>(&value)) std::memcpy(bytes_, &integer->digits, sizeof integer->digits);
+  if (const auto* number = std::get_if<double>(&value)) std::memcpy(bytes_, number, sizeof *number);
+  if (const auto* text = std::get_if<Text>(&value)) std::memcpy(bytes_, text, sizeof *text);
+  return static_cast<std::uint8_t>(value.index());
+}
 
 std::string_view kind_name(NodeKind kind) {
   switch (kind) {
@@ -87,7 +127,7 @@ std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
 #define F_OPT_TEXT(n) \
   if (typed->n) copy->n = arena.text(*typed->n);
 #define F_FLAG(n) copy->n = typed->n;
-#define F_LITERAL(n) copy->n = copy_literal(typed->n, arena);
+#define F_LITERAL(n) copy->set_##n(copy_literal(typed->n(), arena));
 #define F_NODE(T, n) copy->n = copy_typed(typed->n, arena);
 #define F_NODES(T, n) copy->n = copy_list(typed->n, arena);
 #define F_OPT_NODES(T, n) \

@@ -100,6 +100,19 @@ struct BigInteger {
 // Texts (and an integer's digits) are stored by the tree's Arena.
 using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, Text>;
 
+// A literal node keeps its value as the alternative's index, in the free byte at the end of the
+// node header, and eight bytes (a boolean, a double, or the stored text of a text or an integer's
+// digits): a Literal is 24 bytes, where the variant itself would take 16 after the header.
+class LiteralBytes {
+ public:
+  LiteralValue load(std::uint8_t index) const;
+  // Keeps `value` and returns the index to store beside it.
+  std::uint8_t store(const LiteralValue& value);
+
+ private:
+  alignas(8) unsigned char bytes_[8] = {};
+};
+
 #define TAVRO_NODE(cls, fields) struct cls;
 #include "frontend/ast/node_kinds.def"
 #undef TAVRO_NODE
@@ -112,7 +125,11 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, Text
 #define F_OPT_NODES(T, n) std::optional<std::vector<T*>> n;
 #define F_PARAMS(n) std::vector<Param> n;
 #define F_ELIFS(n) std::vector<ElifPart> n;
-#define F_LITERAL(n) LiteralValue n;
+#define F_LITERAL(n)                                                  \
+  std::uint8_t n##_index_ = 0;                                        \
+  LiteralBytes n##_bytes_;                                            \
+  LiteralValue n() const { return n##_bytes_.load(n##_index_); }      \
+  void set_##n(const LiteralValue& v) { n##_index_ = n##_bytes_.store(v); }
 #define TAVRO_NODE(cls, fields)                     \
   struct cls final : Node {                         \
     static constexpr NodeKind KIND = NodeKind::cls; \
@@ -133,6 +150,7 @@ using LiteralValue = std::variant<std::monostate, bool, BigInteger, double, Text
 
 // Names are the commonest nodes after literals: their flag sits in the header's free byte.
 static_assert(sizeof(Var) == 24);
+static_assert(sizeof(Literal) == 24);
 
 }  // namespace tavro::ast
 
