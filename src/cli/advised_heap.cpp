@@ -111,11 +111,4 @@ void AdvisedHeap::keep_room_above(const void* block, std::size_t size) {
   if (top <= end && end - top < step_ / 2) grow();
 }
 
-void AdvisedHeap::release_free_pages() {
-  if (outer_ != nullptr) return outer_->release_free_pages();
-  malloc_trim(0);
-  if (step_ == 0) return;
-  grow();
-}
-
 }  // namespace tavro::cli

@@ -38,11 +38,6 @@ class AdvisedHeap {
   // what the build's heap will hold.
   static std::size_t build_step(std::size_t source_bytes);
 
-  // Gives the heap's free pages back to the system (between stages, so that the process's peak
-  // stays what the build holds), then grows it again by one advised step, which costs address
-  // space but no memory until it is touched.
-  void release_free_pages();
-
   // Advises the part of the heap that grew since the last advice. Cheap when it did not grow.
   void advise_growth();
 

@@ -98,9 +98,10 @@ std::string build(std::string_view source_code, const std::optional<std::string>
     Stage stage("analyze_program");
     semantics::analyze_program(*program, *arena, facts);
   }
-  // The analysis freed its working tables; giving their pages back before the generated text
-  // grows keeps the process's peak at what the build holds, not at both.
-  heap.release_free_pages();
+  // The analysis freed its working tables, whose pages the generated text then reuses: giving
+  // them back to the system would lower the peak a little, but the text would touch fresh pages
+  // instead, at a greater cost.
+  heap.advise_growth();
   ir::IRProgram lowered;
   {
     Stage stage("lower_to_ir");
