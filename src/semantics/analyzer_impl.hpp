@@ -172,7 +172,7 @@ class Analyzer {
 
   // Records a resolution on `node`'s fact (its type is recorded by expr_type).
   Fact& _resolve(ast::Node* node, Resolution resolution, const ast::Node* declaration = nullptr,
-                 const ast::ClassDecl* owner = nullptr, const Builtin* builtin = nullptr);
+                 const Builtin* builtin = nullptr);
   Type _expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class);
 
   ast::Arena& arena_;

@@ -24,7 +24,7 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
       validate_call(symbol, call.args, scope, current_class, &call);
       return symbol.result;
     }
-    _resolve(&call, Resolution::builtin_function, nullptr, nullptr, builtin_function(name));
+    _resolve(&call, Resolution::builtin_function, nullptr, builtin_function(name));
     return _builtin_function_call_type(symbol, call.args, scope, current_class, &call);
   }
 
@@ -38,7 +38,7 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
                 std::to_string(call.args.size()) + " != " + std::to_string(expected),
             &call);
     }
-    _resolve(&call, Resolution::construction, constructor ? constructor->declaration : info.decl, info.decl);
+    _resolve(&call, Resolution::construction, info.decl);
     if (constructor) validate_call(*constructor, call.args, scope, current_class, &call);
     return info.type;
   }
@@ -53,7 +53,7 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
       access->member = callee.name;
       call.func = access;
       access->file = receiver->file = callee.file;
-      _resolve(&call, Resolution::method, method->declaration, method->owner);
+      _resolve(&call, Resolution::method, method->declaration);
       validate_call(*method, call.args, scope, current_class, &call);
       return method->result;
     }
@@ -72,12 +72,12 @@ Type Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& callee,
     const CallableSymbol* method = _class_method(owner, member);
     if (method == nullptr)
       error("Method " + quoted(member) + " does not exist in " + quoted(owner->name), &call);
-    _resolve(&call, Resolution::method, method->declaration, method->owner);
+    _resolve(&call, Resolution::method, method->declaration);
     validate_call(*method, call.args, scope, current_class, &call);
     return method->result;
   }
   if (const Builtin* row = builtin_method(receiver_kind(owner), member))
-    _resolve(&call, Resolution::builtin_method, nullptr, nullptr, row);
+    _resolve(&call, Resolution::builtin_method, nullptr, row);
   if (owner == STRING) return _validate_string_method_call(member, call.args, scope, current_class, &call);
   if (is_list(owner)) return _validate_list_method_call(owner, member, call.args, scope, current_class, &call);
   if (is_dict(owner)) return _validate_dict_method_call(owner, member, call.args, scope, current_class, &call);

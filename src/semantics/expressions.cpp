@@ -16,11 +16,10 @@ Type Analyzer::expr_type(ast::Node* expr, Scope& scope, CurrentClass current_cla
 }
 
 Fact& Analyzer::_resolve(ast::Node* node, Resolution resolution, const ast::Node* declaration,
-                         const ast::ClassDecl* owner, const Builtin* builtin) {
+                         const Builtin* builtin) {
   Fact& fact = facts_.record(node);
   fact.resolution = resolution;
-  fact.declaration = declaration;
-  fact.subject = builtin != nullptr ? static_cast<const void*>(builtin) : static_cast<const void*>(owner);
+  fact.target = builtin != nullptr ? static_cast<const void*>(builtin) : static_cast<const void*>(declaration);
   return fact;
 }
 
@@ -126,12 +125,12 @@ Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class
       if (function->declaration) {
         _resolve(&var, Resolution::function, function->declaration);
       } else {
-        _resolve(&var, Resolution::builtin_function, nullptr, nullptr, builtin_function(var.name));
+        _resolve(&var, Resolution::builtin_function, nullptr, builtin_function(var.name));
       }
       return types_.named("callable:" + var.name);
     }
     ast::ClassDecl* decl = class_info_[global->class_index].decl;
-    _resolve(&var, Resolution::class_name, decl, decl);
+    _resolve(&var, Resolution::class_name, decl);
     return types_.named("callable_class:" + var.name);
   }
   // The scope that holds the name is found once; a name held by a class scope is a field of the
@@ -141,7 +140,7 @@ Type Analyzer::_var_type(ast::Var& var, Scope& scope, CurrentClass current_class
   if (current_class && found.scope->is_class_scope) var._implicit_this = true;
   if (var._implicit_this) {
     const FieldRef* field = _class_field(current_class->type, var.name);
-    _resolve(&var, Resolution::field, field ? field->field : nullptr, field ? field->owner : nullptr);
+    _resolve(&var, Resolution::field, field ? field->field : nullptr);
   } else {
     _resolve(&var, Resolution::variable, found.declaration);
   }
@@ -152,17 +151,17 @@ Type Analyzer::_member_type(ast::MemberAccess& access, Scope& scope, CurrentClas
   Type owner = expr_type(access.obj, scope, current_class);
   if (_class_index(owner) >= 0) {
     if (const FieldRef* field = _class_field(owner, access.member)) {
-      _resolve(&access, Resolution::field, field->field, field->owner);
+      _resolve(&access, Resolution::field, field->field);
       return field->type;
     }
     if (const CallableSymbol* method = _class_method(owner, access.member)) {
-      _resolve(&access, Resolution::method, method->declaration, method->owner);
+      _resolve(&access, Resolution::method, method->declaration);
       return types_.named("bound_method:" + owner->name + ":" + access.member);
     }
     error("Member " + quoted(access.member) + " does not exist in " + quoted(owner->name), &access);
   }
   if (const Builtin* row = builtin_method(receiver_kind(owner), access.member)) {
-    _resolve(&access, Resolution::builtin_method, nullptr, nullptr, row);
+    _resolve(&access, Resolution::builtin_method, nullptr, row);
     return types_.named("bound_builtin:" + owner->name + ":" + access.member);
   }
   // Members of values whose type is not tracked, and unknown members of built-in values, are any.

@@ -21,25 +21,22 @@ namespace tavro::semantics {
 enum class Resolution : std::uint8_t {
   none,              // nothing to resolve (a literal, an operator, ...)
   variable,          // a local, parameter, top-level variable or caught error
-  field,             // a field of a program class (`owner` declares it)
+  field,             // a field of a program class (its FieldDecl)
   function,          // a top-level function of the program
   builtin_function,  // a built-in function (`builtin` is its row)
-  method,            // a method of a program class (`owner` declares it)
+  method,            // a method of a program class (its MethodDecl)
   builtin_method,    // a built-in method of string, list or dict values (`builtin` is its row)
-  construction,      // a call of a class name, which makes an instance (`owner` is the class)
-  class_name,        // a class name used as a value
+  construction,      // a call of a class name, which makes an instance (of that ClassDecl)
+  class_name,        // a class name used as a value (its ClassDecl)
 };
 
 struct Fact {
-  // The declaration that a name, member or call leads to, in the analysed tree: a VarDecl,
-  // FuncDecl, ClassDecl, FieldDecl, MethodDecl or ConstructorDecl; for a parameter, the function,
-  // method or constructor that declares it; for a loop variable or caught error, its statement.
-  // Null where there is none (built-ins, `this`).
-  const ast::Node* declaration = nullptr;
-  // The class of a field, method, construction or class name, or the built-in row of a built-in
-  // function or method: one field serves both, as the resolution tells which (see owner() and
-  // builtin()). A fact is recorded for nearly every node, so it is kept to 24 bytes.
-  const void* subject = nullptr;
+  // What a name, member or call leads to: the declaration in the analysed tree, or the row of a
+  // built-in function or method. One field serves both, as the resolution tells which (see
+  // declaration() and builtin()): a fact is recorded for nearly every expression, so it is kept to
+  // 16 bytes. (The class that declares a field, method or constructor is not kept: the language
+  // server, which alone shows it, finds it from the declaration.)
+  const void* target = nullptr;
   // The static type's number in the build's table of types (Facts::type); 0 for none, which a
   // recorded fact never has.
   std::uint32_t type_number = 0;
@@ -48,13 +45,17 @@ struct Fact {
   bool is_builtin() const {
     return resolution == Resolution::builtin_function || resolution == Resolution::builtin_method;
   }
-  // For field, method, construction and class_name.
-  const ast::ClassDecl* owner() const {
-    return is_builtin() ? nullptr : static_cast<const ast::ClassDecl*>(subject);
+  // A VarDecl, FuncDecl, ClassDecl, FieldDecl, MethodDecl or ConstructorDecl; for a parameter, the
+  // function, method or constructor that declares it; for a loop variable or caught error, its
+  // statement; for a construction, the class made (whose constructor may be an ancestor's). Null
+  // where there is none (built-ins, `this`).
+  const ast::Node* declaration() const {
+    return is_builtin() ? nullptr : static_cast<const ast::Node*>(target);
   }
   // For builtin_function and builtin_method.
-  const Builtin* builtin() const { return is_builtin() ? static_cast<const Builtin*>(subject) : nullptr; }
+  const Builtin* builtin() const { return is_builtin() ? static_cast<const Builtin*>(target) : nullptr; }
 };
+static_assert(sizeof(Fact) == 16);
 
 class Facts {
  public:

@@ -162,13 +162,38 @@ std::optional<Fact> class_member(const ProgramCheck& check, const std::string& n
   for (const ast::ClassDecl* cls = find_class(check, name); cls != nullptr && visited.insert(cls).second;
        cls = cls->base_class ? find_class(check, *cls->base_class) : nullptr) {
     for (const ast::FieldDecl* field : cls->fields) {
-      if (field->name == member) return Fact{field, cls, 0, Resolution::field};
+      if (field->name == member) return Fact{field, 0, Resolution::field};
     }
     for (const ast::MethodDecl* method : cls->methods) {
-      if (method->name == member) return Fact{method, cls, 0, Resolution::method};
+      if (method->name == member) return Fact{method, 0, Resolution::method};
     }
   }
   return std::nullopt;
+}
+
+// The class that declares what a fact leads to: the class itself, or the class of a field, method
+// or constructor; null for anything else.
+const ast::ClassDecl* owner_of(const ProgramCheck& check, const Fact& fact) {
+  const ast::Node* declaration = fact.declaration();
+  if (declaration == nullptr) return nullptr;
+  if (const auto* cls = declaration->as<ast::ClassDecl>()) return cls;
+  if (!declaration->is<ast::FieldDecl>() && !declaration->is<ast::MethodDecl>() &&
+      !declaration->is<ast::ConstructorDecl>()) {
+    return nullptr;
+  }
+  if (check.program == nullptr) return nullptr;
+  for (const ast::Node* statement : check.program->statements) {
+    const auto* cls = statement ? statement->as<ast::ClassDecl>() : nullptr;
+    if (cls == nullptr) continue;
+    if (cls->constructor == declaration) return cls;
+    for (const ast::FieldDecl* field : cls->fields) {
+      if (field == declaration) return cls;
+    }
+    for (const ast::MethodDecl* method : cls->methods) {
+      if (method == declaration) return cls;
+    }
+  }
+  return nullptr;
 }
 
 // The fact that says what the name under the cursor is: the callee's own, or for a callee (which
@@ -264,10 +289,10 @@ std::string hover_text(const Place& place) {
   switch (fact->resolution) {
     case Resolution::function:
     case Resolution::method:
-      return callable_line(fact->declaration, fact->owner());
+      return callable_line(fact->declaration(), owner_of(*place.check, *fact));
     case Resolution::construction:
     case Resolution::class_name:
-      if (fact->owner()) return class_line(*fact->owner());
+      if (const ast::ClassDecl* owner = owner_of(*place.check, *fact)) return class_line(*owner);
       break;
     case Resolution::builtin_function:
       return "(built-in) " + name + "(...)" + (call_type ? ": " + call_type->display() : std::string());
@@ -279,11 +304,12 @@ std::string hover_text(const Place& place) {
              (call_type ? ": " + call_type->display() : std::string());
     }
     case Resolution::field: {
-      const auto* field = fact->declaration ? fact->declaration->as<ast::FieldDecl>() : nullptr;
+      const auto* field = fact->declaration() ? fact->declaration()->as<ast::FieldDecl>() : nullptr;
       const std::string type = facts.type(*fact) ? facts.type(*fact)->display()
                                : field    ? written_type(field->type_ref)
                                           : "any";
-      return "(field) " + (fact->owner() ? fact->owner()->name + "." : std::string()) + name + ": " + type;
+      const ast::ClassDecl* owner = owner_of(*place.check, *fact);
+      return "(field) " + (owner ? owner->name + "." : std::string()) + name + ": " + type;
     }
     case Resolution::variable:
     case Resolution::none:
@@ -420,8 +446,8 @@ Json definition(Document& document, LspPosition position, DocumentStore& documen
   std::optional<Fact> scratch;
   const Fact* fact = fact_of(*place, scratch);
   if (fact == nullptr) return nullptr;
-  const ast::Node* declaration = fact->declaration;
-  if (declaration != nullptr && declaration->is<ast::ConstructorDecl>()) declaration = fact->owner();
+  const ast::Node* declaration = fact->declaration();
+  if (declaration != nullptr && declaration->is<ast::ConstructorDecl>()) declaration = owner_of(*place->check, *fact);
   if (declaration == nullptr) return nullptr;
   // A parameter leads to the function that declares it; the name is found in its header.
   const bool parameter = declared_name(declaration) != name && declares_parameter(declaration, name);
