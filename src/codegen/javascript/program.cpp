@@ -95,10 +95,10 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   const bool analysed = facts != nullptr && !facts->empty();
   for (const Node* stmt : analysed ? statements : std::vector<Node*>{}) {
     if (const auto* function = stmt ? stmt->as<FuncDecl>() : nullptr) {
-      names_.callables.insert(function->name.str());
+      names_.callables.insert(function->name);
     } else if (const auto* cls = stmt ? stmt->as<ClassDecl>() : nullptr) {
-      names_.callables.insert(cls->name.str());
-      for (const FieldDecl* field : cls->fields) names_.field_names.insert(field->name.str());
+      names_.callables.insert(cls->name);
+      for (const FieldDecl* field : cls->fields) names_.field_names.insert(field->name);
     }
   }
   classes_ = build_class_table(statements);

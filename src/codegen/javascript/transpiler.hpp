@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "codegen/shared/locations.hpp"
@@ -34,8 +36,8 @@ using ClassTable = std::map<std::string, ClassInfo, std::less<>>;
 // class from its calls); a method named like a field of some class is written
 // "__tavro_method_{name}" (the instance's own field would hide the method).
 struct ProgramNames {
-  ast::NameSet callables;
-  ast::NameSet field_names;
+  std::unordered_set<std::string_view> callables;
+  std::unordered_set<std::string_view> field_names;
 };
 
 // The generator. Two pieces of state outlive a single call: the names of the program's classes

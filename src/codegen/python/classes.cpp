@@ -52,18 +52,18 @@ ClassTable build_class_table(const std::vector<ast::Node*>& statements) {
       }
     }
     if (current != nullptr && table.base_needs_arguments.contains(current->name)) {
-      answer = table.base_needs_arguments[current->name.str()];
+      answer = table.base_needs_arguments[current->name];
     }
-    for (const ast::ClassDecl* member : path) table.base_needs_arguments[member->name.str()] = answer;
+    for (const ast::ClassDecl* member : path) table.base_needs_arguments[member->name] = answer;
   }
 
   // A class whose own constructor cannot pass arguments to its base asks the base for its
   // fields; a helper that itself cannot run its base's initialiser asks the next one up.
   for (const auto& [name, cls] : classes) {
-    if (cls->constructor == nullptr || !table.base_needs_arguments[std::string(name)]) continue;
+    if (cls->constructor == nullptr || !table.base_needs_arguments[name]) continue;
     for (const ast::ClassDecl* base = base_of(cls);
-         base != nullptr && table.with_fields_helper.insert(base->name.str()).second &&
-         table.base_needs_arguments[base->name.str()];
+         base != nullptr && table.with_fields_helper.insert(base->name).second &&
+         table.base_needs_arguments[base->name];
          base = base_of(base)) {
     }
   }

@@ -25,13 +25,14 @@
 
 namespace tavro::codegen::python {
 
-// What the initialisers need to know about the program's class hierarchy (classes.cpp).
+// What the initialisers need to know about the program's class hierarchy (classes.cpp), by the
+// classes' names as the tree stores them.
 struct ClassTable {
   // Per class: true when the nearest constructor among its ancestors takes parameters.
-  ast::NameTable<bool> base_needs_arguments;
+  std::unordered_map<std::string_view, bool> base_needs_arguments;
   // Classes that get a "_tavro_init_fields" method: what their initialiser leaves when it runs
   // without arguments, for a derived class whose own constructor cannot give it any.
-  ast::NameSet with_fields_helper;
+  std::unordered_set<std::string_view> with_fields_helper;
 };
 ClassTable build_class_table(const std::vector<ast::Node*>& statements);
 
@@ -62,9 +63,10 @@ struct State {
   // "type_of_in_class" when a class body calls type_of).
   std::set<std::string> needs;
   // The names of the program's top-level functions and classes, and of every field of its classes
-  // (see names.hpp: a variable or method of such a name gets a name of its own).
-  ast::NameSet callables;
-  ast::NameSet field_names;
+  // (see names.hpp: a variable or method of such a name gets a name of its own), as the tree
+  // stores them.
+  std::unordered_set<std::string_view> callables;
+  std::unordered_set<std::string_view> field_names;
   // How each name read so far is written (see name_form), by the address of its text.
   struct NameForm {
     shared::Renaming renaming;  // as a plain name (py_name)

@@ -14,10 +14,10 @@ std::string program_text(const std::vector<ast::Node*>& statements, const std::v
   const bool analysed = facts != nullptr && !facts->empty();
   for (const ast::Node* node : analysed ? statements : std::vector<ast::Node*>{}) {
     if (const auto* function = node == nullptr ? nullptr : node->as<ast::FuncDecl>()) {
-      state.callables.insert(function->name.str());
+      state.callables.insert(function->name);
     } else if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
-      state.callables.insert(cls->name.str());
-      for (const ast::FieldDecl* field : cls->fields) state.field_names.insert(field->name.str());
+      state.callables.insert(cls->name);
+      for (const ast::FieldDecl* field : cls->fields) state.field_names.insert(field->name);
     }
   }
   const ClassTable classes = build_class_table(statements);
