@@ -36,7 +36,7 @@ bool exists_at(const std::string& path) {
 
 // One file whose top-level statements are being expanded.
 struct Frame {
-  std::vector<ast::Node*> statements;
+  ast::NodeList<ast::Node> statements;
   std::size_t next = 0;
   std::optional<std::string> file;
   bool on_stack = false;  // this frame's file was pushed on loading_stack
@@ -165,7 +165,7 @@ ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::s
     state.loaded_modules.insert(key);
   }
   auto* expanded = arena.make<ast::Program>();
-  expanded->statements = _expand_program_imports(program, current_file, state, arena);
+  expanded->statements = arena.list(_expand_program_imports(program, current_file, state, arena));
   return expanded;
 }
 

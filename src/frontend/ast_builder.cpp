@@ -57,11 +57,10 @@ Value ASTBuilder::node_result(ast::Node* node, int child_depth) {
   return result;
 }
 
-std::vector<ast::Node*> ASTBuilder::take_list(const Value& v) {
+ast::NodeList<ast::Node> ASTBuilder::take_list(const Value& v) {
   if (!v.list_start) return {};
-  auto begin = items_.begin() + (v.list_start - 1);
-  std::vector<ast::Node*> list(begin, items_.end());
-  items_.erase(begin, items_.end());
+  const ast::NodeList<ast::Node> list = keep_tree_ ? arena_.list(list_items(v)) : ast::NodeList<ast::Node>();
+  drop_list(v);
   return list;
 }
 
@@ -293,7 +292,7 @@ Value ASTBuilder::continue_stmt() { return node_result(make<ast::ContinueStmt>()
 // ------------------------------------------------------------------ functions and classes
 
 Value ASTBuilder::function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
-                           std::vector<ast::Node*>& body, const Value& name, const Value& params_value,
+                           ast::NodeList<ast::Node>& body, const Value& name, const Value& params_value,
                            const Value& return_type_value, const Value& body_value) {
   node->line = name.line;
   node->column = name.column;
@@ -344,14 +343,20 @@ Value ASTBuilder::class_decl(const Value& name, const Value& base, const Value& 
   // The members are sorted straight off the item stack, into lists of their exact sizes.
   const std::span<ast::Node* const> all = list_items(members);
   std::size_t fields = 0;
-  for (ast::Node* member : all) fields += member->as<ast::FieldDecl>() != nullptr;
-  cls->fields.reserve(fields);
+  std::size_t methods = 0;
+  for (ast::Node* member : all) {
+    fields += member->is<ast::FieldDecl>();
+    methods += member->is<ast::MethodDecl>();
+  }
+  cls->fields = list<ast::FieldDecl>(fields);
+  cls->methods = list<ast::MethodDecl>(methods);
+  std::size_t field_index = 0;
+  std::size_t method_index = 0;
   for (ast::Node* member : all) {
     if (auto* field = member->as<ast::FieldDecl>()) {
-      cls->fields.push_back(field);
+      if (keep_tree_) cls->fields[field_index++] = field;
     } else if (auto* method = member->as<ast::MethodDecl>()) {
-      if (cls->methods.empty()) cls->methods.reserve(all.size() - fields);
-      cls->methods.push_back(method);
+      if (keep_tree_) cls->methods[method_index++] = method;
     } else if (auto* ctor = member->as<ast::ConstructorDecl>()) {
       cls->constructor = ctor;  // with several constructors the last one wins
     }
@@ -423,8 +428,8 @@ Value ASTBuilder::switch_stmt(const Value& value, const Value& parts) {
   auto& collected = *static_cast<SwitchParts*>(parts.aux);
   auto* stmt = make_at<ast::SwitchStmt>(value.node);
   stmt->value = value.node;
-  stmt->cases = std::move(collected.cases);
-  stmt->default_block = std::move(collected.default_block);
+  stmt->cases = keep_tree_ ? arena_.list(collected.cases) : ast::NodeList<ast::SwitchCase>();
+  stmt->default_block = collected.default_block;
   return node_result(stmt, deepest(value, parts));
 }
 
@@ -595,8 +600,10 @@ Value ASTBuilder::dict_entry(const Value& key, const Value& value) {
 Value ASTBuilder::dict_literal(const Value& entries) {
   auto* dict = make<ast::DictLiteral>();
   const std::span<ast::Node* const> all = list_items(entries);
-  dict->entries.reserve(all.size());
-  for (ast::Node* entry : all) dict->entries.push_back(entry->as<ast::DictEntry>());
+  dict->entries = list<ast::DictEntry>(all.size());
+  if (keep_tree_) {
+    for (std::size_t i = 0; i < all.size(); ++i) dict->entries[i] = all[i]->as<ast::DictEntry>();
+  }
   drop_list(entries);
   return node_result(dict, entries.depth);
 }
@@ -686,7 +693,7 @@ Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
     callee->name = str_text_;
     auto* call = make<ast::FuncCall>(line, column);
     call->func = callee;
-    call->args.push_back(parsed.value.node);
+    call->args = arena_.list({parsed.value.node});
     pieces.push_back(node_result(call, std::max(1, parsed.value.depth)));
     cursor = match.end;
   }

@@ -170,7 +170,7 @@ class ASTBuilder {
  private:
   struct SwitchParts {
     std::vector<ast::SwitchCase*> cases;
-    std::optional<std::vector<ast::Node*>> default_block;
+    std::optional<ast::NodeList<ast::Node>> default_block;
     int depth = 0;
   };
 
@@ -203,13 +203,18 @@ class ASTBuilder {
   Value compound_assign(const Value& target, const Value& op, const Value& value);
   Value incdec(const Value& target, const Value& op);
   Value function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
-                 std::vector<ast::Node*>& body, const Value& name, const Value& params_value,
+                 ast::NodeList<ast::Node>& body, const Value& name, const Value& params_value,
                  const Value& return_type_value, const Value& body_value);
   Value interpolate(std::string_view text, int line, int column);
   Value call_expr(const Value& callee, const Value& args);
   Value chained_call(const Value& member_access, const Value& args);
 
-  std::vector<ast::Node*> take_list(const Value& v);
+  // A list of `size` null items for the tree (the empty list when the tree is not kept).
+  template <class T>
+  ast::NodeList<T> list(std::size_t size) {
+    return keep_tree_ ? arena_.list<T>(size) : ast::NodeList<T>();
+  }
+  ast::NodeList<ast::Node> take_list(const Value& v);
   // A list still being collected, read where it stands on the item stack; then taken off it.
   std::span<ast::Node* const> list_items(const Value& v) const;
   void drop_list(const Value& v);
@@ -235,9 +240,9 @@ class ASTBuilder {
   // The items of the lists being collected (statements, class members, arguments, dictionary
   // entries), one list after another. The parser finishes and takes every list begun after a
   // given one before it adds to that one again, so each open list is the run of items from its
-  // start to the top, and taking it gives one vector of exactly its size. A block's statements
-  // stay here until the statement that holds the block is built; one with several blocks (if and
-  // else, try, catch and finally) takes them from the last one back.
+  // start to the top, and taking it stores its items in the arena at exactly their number. A
+  // block's statements stay here until the statement that holds the block is built; one with
+  // several blocks (if and else, try, catch and finally) takes them from the last one back.
   std::vector<ast::Node*> items_;
   // The parameters of the parameter lists being collected, kept the same way.
   std::vector<ast::Param> param_items_;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,11 +45,11 @@ struct IRProgram {
 // The top-level statements in the order the generated text gives them: when some function or class
 // is referred to above its declaration, the function and class declarations come first (each base
 // class before the classes derived from it), then the other statements; otherwise source order.
-std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements);
+std::vector<ast::Node*> statement_order(std::span<ast::Node* const> statements);
 
 // True when a `continue` of a loop with this body stands inside the try or catch block of a try
 // that has a finally (outside nested loops): the finally must then run before the loop's update.
-bool continue_runs_finally(const std::vector<ast::Node*>& body);
+bool continue_runs_finally(std::span<ast::Node* const> body);
 
 // Copies the analysed program's statements (with the analyzer's marks) into a new IRProgram,
 // with the analyzer's facts and the program-wide facts.

@@ -3,12 +3,12 @@
 
 namespace tavro::ir {
 
-bool continue_runs_finally(const std::vector<ast::Node*>& body) {
+bool continue_runs_finally(std::span<ast::Node* const> body) {
   // Depth-first over the statements of the body, not entering nested loops (their `continue`
   // is their own). `guarded` is true inside the try or catch block of a try with a finally.
   std::vector<std::pair<const ast::Node*, bool>> stack;
   for (const ast::Node* stmt : body) stack.emplace_back(stmt, false);
-  const auto push_all = [&](const std::vector<ast::Node*>& block, bool guarded) {
+  const auto push_all = [&](std::span<ast::Node* const> block, bool guarded) {
     for (const ast::Node* stmt : block) stack.emplace_back(stmt, guarded);
   };
   while (!stack.empty()) {

@@ -82,7 +82,7 @@ IRProgram lower_to_ir(const ast::Program& program, semantics::Facts facts,
 
 IRProgram lower_to_ir(const ast::Program& program, std::unique_ptr<ast::Arena> arena, semantics::Facts facts,
                       std::optional<std::string> source_path) {
-  return lowered(std::move(arena), program.statements, std::move(facts), std::move(source_path));
+  return lowered(std::move(arena), program.statements.to_vector(), std::move(facts), std::move(source_path));
 }
 
 }  // namespace tavro::ir

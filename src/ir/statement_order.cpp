@@ -11,6 +11,7 @@
 // an instance is made), and a top-level variable that shares a function's or class's name gets a
 // name of its own in the generated text.
 // Every other program keeps its statements exactly in source order.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,7 +36,7 @@ class DeclaredAt {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  explicit DeclaredAt(const std::vector<ast::Node*>& statements) {
+  explicit DeclaredAt(std::span<ast::Node* const> statements) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
       if (const ast::Text* name = declared_name(statements[i])) table_.emplace(*name, i);
     }
@@ -122,7 +123,7 @@ void NodeStack::push_children(ast::Node* node) {
 
 // True when some top-level function or class is named (called, created, derived from, or merely
 // written) in a statement that comes before its declaration.
-bool has_forward_reference(const std::vector<ast::Node*>& statements) {
+bool has_forward_reference(std::span<ast::Node* const> statements) {
   DeclaredAt declared_at(statements);
   if (declared_at.empty()) return false;
   const auto refers_forward = [&](std::string_view name, std::size_t position) {
@@ -165,7 +166,7 @@ bool has_forward_reference(const std::vector<ast::Node*>& statements) {
 
 // The declarations first (in their own order, each base class before the classes derived from
 // it), then the other statements in their order.
-std::vector<ast::Node*> declarations_first(const std::vector<ast::Node*>& statements) {
+std::vector<ast::Node*> declarations_first(std::span<ast::Node* const> statements) {
   std::unordered_map<std::string_view, ast::ClassDecl*> classes;
   for (ast::Node* node : statements) {
     if (auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) classes.emplace(cls->name, cls);
@@ -201,12 +202,14 @@ std::vector<ast::Node*> declarations_first(const std::vector<ast::Node*>& statem
 
 }  // namespace
 
-std::vector<ast::Node*> statement_order(const std::vector<ast::Node*>& statements) {
+std::vector<ast::Node*> statement_order(std::span<ast::Node* const> statements) {
   // Looking for a forward reference walks the whole tree; it only decides between the two orders,
   // so when they agree (a program whose declarations come first, each base before its derived
   // classes, as most do) the walk is left out.
   std::vector<ast::Node*> ordered = declarations_first(statements);
-  if (ordered == statements || !has_forward_reference(statements)) return statements;
+  if (std::ranges::equal(ordered, statements) || !has_forward_reference(statements)) {
+    return std::vector<ast::Node*>(statements.begin(), statements.end());
+  }
   return ordered;
 }
 

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <deque>
 #include <unordered_map>
@@ -77,25 +78,25 @@ class Analyzer {
   Type dict_of(Type key, Type value) { return types_.dict_of(key, value); }
 
   // --- statements ---
-  void analyze_block(const std::vector<ast::Node*>& block, Scope& scope, CurrentReturn current_return,
+  void analyze_block(std::span<ast::Node* const> block, Scope& scope, CurrentReturn current_return,
                      CurrentClass current_class);
   void analyze_stmt(ast::Node* stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
   void validate_assignment_target(ast::Node* target, Type value_type, Scope& scope, CurrentClass current_class);
 
   // --- expressions ---
   Type expr_type(ast::Node* expr, Scope& scope, CurrentClass current_class);
-  void validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
+  void validate_call(const CallableSymbol& symbol, std::span<ast::Node* const> args, Scope& scope,
                      CurrentClass current_class, const ast::Node* call);
   Type infer_binop(std::string_view op, Type left, Type right, const ast::Node* node) const;
 
   // --- built-in functions and member methods ---
-  Type _builtin_function_call_type(const CallableSymbol& symbol, const std::vector<ast::Node*>& args,
+  Type _builtin_function_call_type(const CallableSymbol& symbol, std::span<ast::Node* const> args,
                                    Scope& scope, CurrentClass current_class, const ast::Node* call);
-  Type _validate_string_method_call(std::string_view method, const std::vector<ast::Node*>& args, Scope& scope,
+  Type _validate_string_method_call(std::string_view method, std::span<ast::Node* const> args, Scope& scope,
                                     CurrentClass current_class, const ast::Node* call);
-  Type _validate_list_method_call(Type list_type, std::string_view method, const std::vector<ast::Node*>& args,
+  Type _validate_list_method_call(Type list_type, std::string_view method, std::span<ast::Node* const> args,
                                   Scope& scope, CurrentClass current_class, const ast::Node* call);
-  Type _validate_dict_method_call(Type dict_type, std::string_view method, const std::vector<ast::Node*>& args,
+  Type _validate_dict_method_call(Type dict_type, std::string_view method, std::span<ast::Node* const> args,
                                   Scope& scope, CurrentClass current_class, const ast::Node* call);
 
  private:
@@ -133,9 +134,9 @@ class Analyzer {
   void _for_in(ast::ForInStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
   void _while(ast::WhileStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
   void _for(ast::ForStmt& stmt, Scope& scope, CurrentReturn current_return, CurrentClass current_class);
-  void _loop_body(const std::vector<ast::Node*>& body, Scope& scope, CurrentReturn current_return,
+  void _loop_body(std::span<ast::Node* const> body, Scope& scope, CurrentReturn current_return,
                   CurrentClass current_class);
-  void _child_block(const std::vector<ast::Node*>& block, Scope& scope, CurrentReturn current_return,
+  void _child_block(std::span<ast::Node* const> block, Scope& scope, CurrentReturn current_return,
                     CurrentClass current_class);
   void _condition(ast::Node* condition, const char* construct, Scope& scope, CurrentClass current_class);
 

@@ -26,7 +26,7 @@ Type _numeric_result_type(Type left, Type right) {
 
 }  // namespace
 
-Type Analyzer::_builtin_function_call_type(const CallableSymbol& symbol, const std::vector<ast::Node*>& args,
+Type Analyzer::_builtin_function_call_type(const CallableSymbol& symbol, std::span<ast::Node* const> args,
                                            Scope& scope, CurrentClass current_class, const ast::Node* call) {
   const std::string_view name = symbol.name;
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };

@@ -84,7 +84,7 @@ Type Analyzer::_member_call_type(ast::FuncCall& call, ast::MemberAccess& callee,
   cannot_call_member(member, owner, &call);
 }
 
-void Analyzer::validate_call(const CallableSymbol& symbol, const std::vector<ast::Node*>& args, Scope& scope,
+void Analyzer::validate_call(const CallableSymbol& symbol, std::span<ast::Node* const> args, Scope& scope,
                              CurrentClass current_class, const ast::Node* call) {
   // The count is checked before any argument is typed.
   if (args.size() != symbol.arity()) {

@@ -4,13 +4,13 @@
 
 namespace tavro::semantics {
 
-void Analyzer::_child_block(const std::vector<ast::Node*>& block, Scope& scope,
+void Analyzer::_child_block(std::span<ast::Node* const> block, Scope& scope,
                             CurrentReturn current_return, CurrentClass current_class) {
   Scope inner(&scope);
   analyze_block(block, inner, current_return, current_class);
 }
 
-void Analyzer::_loop_body(const std::vector<ast::Node*>& body, Scope& scope,
+void Analyzer::_loop_body(std::span<ast::Node* const> body, Scope& scope,
                           CurrentReturn current_return, CurrentClass current_class) {
   // An error ends the whole analysis, so the depth needs no restoring on the way out of one.
   ++loop_depth;

@@ -87,7 +87,7 @@ void Analyzer::_class_decl(ast::ClassDecl& decl, Scope& scope) {
   }
 
   auto member_body = [&](ast::Node* member, const std::vector<ast::Param>& params,
-                         const std::vector<ast::Node*>& body, Type return_type) {
+                         std::span<ast::Node* const> body, Type return_type) {
     Scope member_scope(&class_scope);
     member_scope.declare("this", class_type, member);
     for (const ast::Param& param : params) member_scope.declare(param.name, to_type(param.type), member);

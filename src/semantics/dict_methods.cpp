@@ -6,7 +6,7 @@
 namespace tavro::semantics {
 
 Type Analyzer::_validate_dict_method_call(Type dict_type, std::string_view method,
-                                              const std::vector<ast::Node*>& args, Scope& scope,
+                                              std::span<ast::Node* const> args, Scope& scope,
                                               CurrentClass current_class, const ast::Node* call) {
   const Type key = key_type(dict_type);
   const Type value = value_type(dict_type);

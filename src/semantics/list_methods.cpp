@@ -6,7 +6,7 @@
 namespace tavro::semantics {
 
 Type Analyzer::_validate_list_method_call(Type list_type, std::string_view method,
-                                              const std::vector<ast::Node*>& args, Scope& scope,
+                                              std::span<ast::Node* const> args, Scope& scope,
                                               CurrentClass current_class, const ast::Node* call) {
   const Type item = element_type(list_type);
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };

@@ -18,7 +18,7 @@ bool is_empty_dict_literal(const ast::Node* node) {
 
 }  // namespace
 
-void Analyzer::analyze_block(const std::vector<ast::Node*>& block, Scope& scope,
+void Analyzer::analyze_block(std::span<ast::Node* const> block, Scope& scope,
                              CurrentReturn current_return, CurrentClass current_class) {
   for (ast::Node* stmt : block) analyze_stmt(stmt, scope, current_return, current_class);
 }

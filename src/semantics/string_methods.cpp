@@ -35,7 +35,7 @@ Type result_of(const MethodResult (&table)[N], std::string_view method) {
 
 }  // namespace
 
-Type Analyzer::_validate_string_method_call(std::string_view method, const std::vector<ast::Node*>& args,
+Type Analyzer::_validate_string_method_call(std::string_view method, std::span<ast::Node* const> args,
                                             Scope& scope, CurrentClass current_class, const ast::Node* call) {
   auto type_of_arg = [&](std::size_t i) { return expr_type(args[i], scope, current_class); };
 

@@ -1,6 +1,11 @@
 // The syntax tree's generic walk and deep copy, the IR lowering, and the basic type rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "frontend/ast/ast.hpp"
 #include "frontend/parser.hpp"
 #include "ir/ir.hpp"
@@ -37,12 +42,12 @@ TEST(SyntaxTree, WalkReachesElseIfConditionsBlocksAndParameterTypes) {
   if_stmt->condition = var(arena, "a");
   auto* elif_call = arena.make<ast::FuncCall>();
   elif_call->func = var(arena, "only_in_elif");
-  if_stmt->elif_parts.push_back({elif_call, {loop}});
+  if_stmt->elif_parts.push_back({elif_call, arena.list<ast::Node>({loop})});
   auto* func = arena.make<ast::FuncDecl>();
   auto* param_type = arena.make<ast::TypeRef>();
   param_type->name = arena.text("int");
   func->params.push_back({arena.text("p"), param_type});
-  func->body = {if_stmt};
+  func->body = arena.list<ast::Node>({if_stmt});
 
   std::vector<std::string> seen;
   ast::walk(func, [&](ast::Node* n) {
@@ -81,8 +86,10 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
   assign->value = big;
   auto* if_stmt = arena.make<ast::IfStmt>();
   if_stmt->condition = var(arena, "c");
-  if_stmt->else_block = std::vector<ast::Node*>{};  // written but empty
-  program->statements = {assign, if_stmt, call_stmt(arena, "f")};
+  auto* then_call = call_stmt(arena, "g");
+  if_stmt->then_block = arena.list<ast::Node>({then_call});
+  if_stmt->else_block = ast::NodeList<ast::Node>();  // written but empty
+  program->statements = arena.list<ast::Node>({assign, if_stmt, call_stmt(arena, "f")});
 
   tavro::ir::IRProgram ir = tavro::ir::lower_to_ir(*program, std::string("demo.tavro"));
   ASSERT_EQ(ir.statements.size(), 3u);
@@ -103,6 +110,9 @@ TEST(SyntaxTree, DeepCopyKeepsMarksAndPositionsAndSharesNothing) {
 
   copied_var->name = ir.arena->text("changed");
   EXPECT_EQ(marked->name, "count");
+  ASSERT_EQ(copied_if->then_block.size(), 1u);
+  copied_if->then_block[0] = nullptr;
+  EXPECT_EQ(if_stmt->then_block[0], then_call);
   EXPECT_FALSE(tavro::ir::lower_to_ir(*arena.make<ast::Program>()).source_path.has_value());
 }
 
@@ -129,6 +139,33 @@ TEST(SyntaxTree, StoredTextsKeepTheirLengthAndBytes) {
   EXPECT_EQ(first->left->as<ast::Var>()->name.data(), last->left->as<ast::Var>()->name.data());
   EXPECT_EQ(last->right->as<ast::Var>()->name, "v2999");
   EXPECT_EQ(program->statements[1234]->as<ast::VarDecl>()->name, "v1234");
+}
+
+// Lists are stored among the texts: their items come back exactly and aligned whatever the texts
+// before them left, a list longer than a whole chunk included.
+TEST(SyntaxTree, StoredListsKeepTheirItems) {
+  ast::Arena arena;
+  std::vector<ast::Node*> nodes;
+  for (int i = 0; i < 5; ++i) nodes.push_back(var(arena, "v" + std::to_string(i)));
+  std::vector<ast::NodeList<ast::Node>> lists;
+  for (std::size_t size : {1u, 0u, 3u, 5u}) {
+    arena.text(std::string(size * 3 + 1, 'x'));
+    lists.push_back(arena.list(std::span<ast::Node* const>(nodes.data(), size)));
+  }
+  std::vector<ast::Node*> many(300000, nodes[1]);
+  many.back() = nodes[4];
+  arena.text("odd");
+  lists.push_back(arena.list(many));
+  lists.push_back(arena.list<ast::Node>({nodes[2], nodes[0]}));
+
+  const std::vector<std::vector<ast::Node*>> expected = {
+      {nodes[0]}, {}, {nodes[0], nodes[1], nodes[2]}, nodes, many, {nodes[2], nodes[0]}};
+  ASSERT_EQ(lists.size(), expected.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_EQ(lists[i].to_vector(), expected[i]) << i;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists[i].begin()) % alignof(ast::Node*), 0u) << i;
+  }
+  EXPECT_TRUE(ast::NodeList<ast::Node>().empty());
 }
 
 TEST(SyntaxTree, ClassNameIsTheNodeClass) {

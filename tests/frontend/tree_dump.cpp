@@ -31,16 +31,16 @@ std::string literal(const ast::LiteralValue& value) {
       value);
 }
 
-std::string block(const std::vector<ast::Node*>& nodes) { return dump(nodes); }
+std::string block(std::span<ast::Node* const> nodes) { return dump(nodes); }
 
 template <class T>
-std::string nodes(const std::vector<T*>& list) {
+std::string nodes(const ast::NodeList<T>& list) {
   return dump(std::vector<ast::Node*>(list.begin(), list.end()));
 }
 
 }  // namespace
 
-std::string dump(const std::vector<ast::Node*>& list) {
+std::string dump(std::span<ast::Node* const> list) {
   std::string out = "[";
   for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + dump(list[i]);
   return out + "]";

@@ -3,6 +3,7 @@
 //   Assign@1:1(target=Var@1:1(name="x"), value=Literal@1:5(1))
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,6 @@
 namespace tavro::testing {
 
 std::string dump(const ast::Node* node);
-std::string dump(const std::vector<ast::Node*>& nodes);
+std::string dump(std::span<ast::Node* const> nodes);
 
 }  // namespace tavro::testing

@@ -35,7 +35,7 @@ ast::Literal* literal(ast::Arena& arena, const std::string& text) { return liter
 ast::FuncCall* call(ast::Arena& arena, ast::Node* callee, std::vector<ast::Node*> args = {}) {
   auto* node = arena.make<ast::FuncCall>(1, 1);
   node->func = callee;
-  node->args = std::move(args);
+  node->args = arena.list(args);
   return node;
 }
 
@@ -117,7 +117,7 @@ TEST(JavaScriptEntry, NodesWithoutAFormAreUnsupported) {
     auto* program = arena.make<ast::Program>();
     auto* print = arena.make<ast::Print>(1, 1);
     print->expr = var(arena, "ok");
-    program->statements = {print, node};
+    program->statements = arena.list<ast::Node>({print, node});
     EXPECT_EQ(transpile_error([&] { transpiler.transpile(*program); }), "Unsupported node: " + kind);
   }
 }
@@ -126,9 +126,10 @@ TEST(JavaScriptState, ProgramsReplaceAndRestoreKnownClassesAndResetTheSwitchCoun
   ast::Arena arena;
   Transpiler transpiler;
   auto* outer = arena.make<ast::Program>();
-  outer->statements = {class_decl(arena, "Outer")};
+  outer->statements = arena.list<ast::Node>({class_decl(arena, "Outer")});
   auto* inner = arena.make<ast::Program>();
-  inner->statements = {class_decl(arena, "Inner"), empty_switch(arena), empty_switch(arena)};
+  inner->statements =
+      arena.list<ast::Node>({class_decl(arena, "Inner"), empty_switch(arena), empty_switch(arena)});
 
   // A class name is known only while its own program is generated.
   auto* create = call(arena, var(arena, "Outer"));
@@ -145,7 +146,8 @@ TEST(JavaScriptState, ProgramsReplaceAndRestoreKnownClassesAndResetTheSwitchCoun
 
   // A failed program leaves its class names in place until the next program replaces them.
   auto* failing = arena.make<ast::Program>();
-  failing->statements = {class_decl(arena, "Outer"), arena.make<ast::ImportStmt>(1, 1)};
+  failing->statements =
+      arena.list<ast::Node>({class_decl(arena, "Outer"), arena.make<ast::ImportStmt>(1, 1)});
   EXPECT_THROW(transpiler.transpile(*failing), TranspileError);
   EXPECT_EQ(transpiler.known_classes(), (std::set<std::string, std::less<>>{"Outer"}));
   EXPECT_EQ(transpiler.transpile(create), "new Outer()");
@@ -284,7 +286,7 @@ TEST(JavaScriptLiterals, NumbersAndTheNonFiniteFloat) {
   auto* print = arena.make<ast::Print>(1, 1);
   print->expr = infinite;
   auto* program = arena.make<ast::Program>();
-  program->statements = {print};
+  program->statements = arena.list<ast::Node>({print});
   EXPECT_EQ(run_node(Transpiler().transpile(*program)).out, "Infinity\n");
 }
 

@@ -43,7 +43,7 @@ class Trees {
   ast::FuncCall* call(ast::Node* func, std::vector<ast::Node*> args = {}) {
     auto* c = arena.make<ast::FuncCall>();
     c->func = func;
-    c->args = std::move(args);
+    c->args = arena.list(args);
     return c;
   }
   ast::FuncCall* call(const std::string& name, std::vector<ast::Node*> args = {}) {
@@ -96,7 +96,7 @@ class Trees {
     auto* f = arena.make<ast::FuncDecl>();
     f->name = arena.text(name);
     f->params = std::move(ps);
-    f->body = std::move(body);
+    f->body = arena.list(body);
     return f;
   }
   ast::MethodDecl* method_decl(const std::string& name, std::vector<ast::Param> ps,
@@ -104,7 +104,7 @@ class Trees {
     auto* m = arena.make<ast::MethodDecl>();
     m->name = arena.text(name);
     m->params = std::move(ps);
-    m->body = std::move(body);
+    m->body = arena.list(body);
     return m;
   }
   ast::FieldDecl* field(const std::string& name, ast::Node* value = nullptr) {
@@ -116,7 +116,7 @@ class Trees {
   ast::ConstructorDecl* constructor(std::vector<ast::Param> ps, std::vector<ast::Node*> body) {
     auto* c = arena.make<ast::ConstructorDecl>();
     c->params = std::move(ps);
-    c->body = std::move(body);
+    c->body = arena.list(body);
     return c;
   }
   ast::ClassDecl* class_decl(const std::string& name, std::optional<std::string> base,
@@ -125,14 +125,14 @@ class Trees {
     auto* c = arena.make<ast::ClassDecl>();
     c->name = arena.text(name);
     if (base) c->base_class = arena.text(*base);
-    c->fields = std::move(fields);
+    c->fields = arena.list(fields);
     c->constructor = ctor;
-    c->methods = std::move(methods);
+    c->methods = arena.list(methods);
     return c;
   }
   ast::Program* program(std::vector<ast::Node*> statements) {
     auto* p = arena.make<ast::Program>();
-    p->statements = std::move(statements);
+    p->statements = arena.list(statements);
     return p;
   }
 };

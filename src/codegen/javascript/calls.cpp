@@ -13,7 +13,7 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-void Generator::arguments(std::string& out, const std::vector<Node*>& args) {
+void Generator::arguments(std::string& out, std::span<Node* const> args) {
   out += '(';
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out += ", ";

@@ -24,7 +24,7 @@ namespace tavro::codegen::javascript {
 
 using namespace tavro::ast;
 
-ClassTable build_class_table(const std::vector<Node*>& statements) {
+ClassTable build_class_table(std::span<Node* const> statements) {
   ClassTable table;
   for (const Node* stmt : statements) {
     if (const ClassDecl* decl = stmt ? stmt->as<ClassDecl>() : nullptr) {

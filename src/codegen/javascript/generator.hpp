@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,7 +29,7 @@ namespace tavro::codegen::javascript {
 [[noreturn]] void unsupported(const ast::Node& node);
 
 // The table of the program's top-level classes, in time linear in their number.
-ClassTable build_class_table(const std::vector<ast::Node*>& statements);
+ClassTable build_class_table(std::span<ast::Node* const> statements);
 
 // The JavaScript name of a program name (see names.cpp).
 std::string js_name(std::string_view name);
@@ -91,7 +92,7 @@ class Generator {
   // statements.cpp. `update` is the update text of the C-style `for` loop whose body is being
   // written, or null outside one (or inside a loop nested in it).
   void statement(Emitter& out, const ast::Node* node, int level, const std::string* update);
-  void block(Emitter& out, const std::vector<ast::Node*>& statements, int level, const std::string* update);
+  void block(Emitter& out, std::span<ast::Node* const> statements, int level, const std::string* update);
 
   // scopes.cpp: the JavaScript names of program variables.
   // A declaration is written before it takes effect (the initial value of a `let` still reads an
@@ -116,11 +117,11 @@ class Generator {
 
  private:
   // A block in a scope of its own.
-  void scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
+  void scoped_block(Emitter& out, std::span<ast::Node* const> statements, int level,
                     const std::string* update);
   // `head` is the function's line, written up to its name.
   void function_like(Emitter& out, std::string& head, const std::vector<ast::Param>& params,
-                     const std::vector<ast::Node*>& body, int level);
+                     std::span<ast::Node* const> body, int level);
   // Notes an assignment to `target` for the loops of loop_assigned_.
   void note_variable_write(const ast::Node* target);
   // An expression written as a statement, closed with ";".
@@ -143,7 +144,7 @@ class Generator {
                   std::size_t first_argument);
   bool is_construction(const ast::FuncCall& node) const;
   // "({argument}, {argument})".
-  void arguments(std::string& out, const std::vector<ast::Node*>& args);
+  void arguments(std::string& out, std::span<ast::Node* const> args);
   bool names_callable(const ast::Node* node) const;
   // expressions.cpp: whether the analyzer typed a node int; whether a node is an integer literal
   // other than 0.

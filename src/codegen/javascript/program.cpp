@@ -84,7 +84,7 @@ void append_lines(std::string& out, const std::vector<std::string_view>& lines) 
 
 }  // namespace
 
-std::string Transpiler::program_text(const std::vector<Node*>& statements, const std::vector<Node*>& order,
+std::string Transpiler::program_text(std::span<Node* const> statements, std::span<Node* const> order,
                                      const semantics::Facts* facts, LocationTable* locations,
                                      std::size_t expected_size) {
   std::set<std::string, std::less<>> saved_known = known_classes_;
@@ -93,7 +93,7 @@ std::string Transpiler::program_text(const std::vector<Node*>& statements, const
   names_ = ProgramNames{};
   // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
   const bool analysed = facts != nullptr && !facts->empty();
-  for (const Node* stmt : analysed ? statements : std::vector<Node*>{}) {
+  for (const Node* stmt : analysed ? statements : std::span<Node* const>{}) {
     if (const auto* function = stmt ? stmt->as<FuncDecl>() : nullptr) {
       names_.callables.insert(function->name);
     } else if (const auto* cls = stmt ? stmt->as<ClassDecl>() : nullptr) {
@@ -168,12 +168,12 @@ std::string Transpiler::transpile(const Node* node, int indent) {
   return out.take();
 }
 
-std::string Transpiler::transpile(const std::vector<Node*>& statements, int indent) {
+std::string Transpiler::transpile(std::span<Node* const> statements, int indent) {
   std::set<std::string> needs;
   return statements_text(statements, indent, nullptr, needs, nullptr);
 }
 
-std::string Transpiler::statements_text(const std::vector<Node*>& statements, int indent,
+std::string Transpiler::statements_text(std::span<Node* const> statements, int indent,
                                         const semantics::Facts* facts, std::set<std::string>& needs,
                                         LocationTable* locations, std::size_t expected_size) {
   Generator generator(known_classes_, classes_, switch_counter_, facts, needs, names_);
@@ -193,7 +193,7 @@ std::string transpile(const ir::IRProgram& program, LocationTable& locations) {
 }
 std::string transpile(const Program& program) { return Transpiler().transpile(program); }
 std::string transpile(const Node* node, int indent) { return Transpiler().transpile(node, indent); }
-std::string transpile(const std::vector<Node*>& statements, int indent) {
+std::string transpile(std::span<Node* const> statements, int indent) {
   return Transpiler().transpile(statements, indent);
 }
 

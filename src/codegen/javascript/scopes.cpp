@@ -42,7 +42,7 @@ void Generator::append_variable(std::string& out, std::string_view name) const {
   }
 }
 
-void Generator::scoped_block(Emitter& out, const std::vector<ast::Node*>& statements, int level,
+void Generator::scoped_block(Emitter& out, std::span<ast::Node* const> statements, int level,
                              const std::string* update) {
   ScopeGuard scope(*this);
   block(out, statements, level, update);

@@ -43,8 +43,7 @@ void unsupported(const Node& node) {
 
 std::string Generator::next_switch_temp() { return "__tavro_switch_" + std::to_string(switch_counter_++); }
 
-void Generator::block(Emitter& out, const std::vector<Node*>& statements, int level,
-                      const std::string* update) {
+void Generator::block(Emitter& out, std::span<Node* const> statements, int level, const std::string* update) {
   if (statements.empty()) {
     out.line(level, ";");
     return;
@@ -245,7 +244,7 @@ void Generator::expression_line(Emitter& out, const Node* node, int level) {
 }
 
 void Generator::function_like(Emitter& out, std::string& head, const std::vector<Param>& params,
-                              const std::vector<Node*>& body, int level) {
+                              std::span<Node* const> body, int level) {
   head += '(';
   append_parameter_list(head, params);
   head += ") {";

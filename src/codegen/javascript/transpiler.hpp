@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -55,16 +56,16 @@ class Transpiler {
   std::string transpile(const ast::Node* node, int indent = 0);
   // The statements at level `indent`, joined by line feeds, leaving out texts that are only
   // white space.
-  std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
+  std::string transpile(std::span<ast::Node* const> statements, int indent = 0);
 
   const std::set<std::string, std::less<>>& known_classes() const { return known_classes_; }
   long switch_counter() const { return switch_counter_; }
 
  private:
-  std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
+  std::string program_text(std::span<ast::Node* const> statements, std::span<ast::Node* const> order,
                            const semantics::Facts* facts, codegen::LocationTable* locations,
                            std::size_t expected_size = 0);
-  std::string statements_text(const std::vector<ast::Node*>& statements, int indent,
+  std::string statements_text(std::span<ast::Node* const> statements, int indent,
                               const semantics::Facts* facts, std::set<std::string>& needs,
                               codegen::LocationTable* locations, std::size_t expected_size = 0);
 
@@ -82,6 +83,6 @@ std::string transpile(const ir::IRProgram& program);
 std::string transpile(const ir::IRProgram& program, codegen::LocationTable& locations);
 std::string transpile(const ast::Program& program);
 std::string transpile(const ast::Node* node, int indent = 0);
-std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
+std::string transpile(std::span<ast::Node* const> statements, int indent = 0);
 
 }  // namespace tavro::codegen::javascript

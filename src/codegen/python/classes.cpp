@@ -19,7 +19,7 @@
 
 namespace tavro::codegen::python {
 
-ClassTable build_class_table(const std::vector<ast::Node*>& statements) {
+ClassTable build_class_table(std::span<ast::Node* const> statements) {
   std::unordered_map<std::string_view, const ast::ClassDecl*> classes;
   for (const ast::Node* node : statements) {
     if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,7 @@ struct ClassTable {
   // without arguments, for a derived class whose own constructor cannot give it any.
   std::unordered_set<std::string_view> with_fields_helper;
 };
-ClassTable build_class_table(const std::vector<ast::Node*>& statements);
+ClassTable build_class_table(std::span<ast::Node* const> statements);
 
 // The state of one generation: the numbers of the generator's own temporaries and what the
 // written text needs from the prelude. Each generation starts with a fresh one, so a text never
@@ -127,9 +128,9 @@ class Generator {
   // A statement's form at the current level.
   void statement(const ast::Node* node);
   // Each statement at the current level.
-  void statements(const std::vector<ast::Node*>& list);
+  void statements(std::span<ast::Node* const> list);
   // A block one level deeper; an empty block is "pass".
-  void block(const std::vector<ast::Node*>& list);
+  void block(std::span<ast::Node* const> list);
 
   // An expression's text, appended to `out` (texts are built into one buffer, so a deep
   // expression costs time linear in its size).
@@ -145,7 +146,7 @@ class Generator {
   };
   using ContinueLines = std::vector<ContinueLine>;
   // Sets the continue lines for one loop body and restores the outer ones afterwards.
-  void loop_body(const std::vector<ast::Node*>& body, ContinueLines lines);
+  void loop_body(std::span<ast::Node* const> body, ContinueLines lines);
 
   // statements.cpp
   void if_statement(const ast::IfStmt& node);
@@ -157,7 +158,7 @@ class Generator {
   // A function, method or initialiser: the header "def {name}({parameters}):" (`self` first when
   // `with_self`), the global line and the body.
   void function(std::string_view name, bool with_self, const std::vector<ast::Param>& params,
-                const std::vector<ast::Node*>& body);
+                std::span<ast::Node* const> body);
   std::string single_line(const ast::Node* node);
 
   // classes.cpp

@@ -66,11 +66,11 @@ void append_parameter_list(std::string& out, const std::vector<ast::Param>& para
   }
 }
 
-void Generator::statements(const std::vector<ast::Node*>& list) {
+void Generator::statements(std::span<ast::Node* const> list) {
   for (const ast::Node* node : list) statement(node);
 }
 
-void Generator::block(const std::vector<ast::Node*>& list) {
+void Generator::block(std::span<ast::Node* const> list) {
   Indented deeper(out_);
   if (list.empty()) {
     out_.line("pass");
@@ -81,7 +81,7 @@ void Generator::block(const std::vector<ast::Node*>& list) {
   close_scope();
 }
 
-void Generator::loop_body(const std::vector<ast::Node*>& body, ContinueLines lines) {
+void Generator::loop_body(std::span<ast::Node* const> body, ContinueLines lines) {
   std::swap(continue_lines_, lines);
   block(body);
   std::swap(continue_lines_, lines);
@@ -98,7 +98,7 @@ std::string Generator::single_line(const ast::Node* node) {
 }
 
 void Generator::function(std::string_view name, bool with_self, const std::vector<ast::Param>& params,
-                         const std::vector<ast::Node*>& body) {
+                         std::span<ast::Node* const> body) {
   std::string& header = out_.start_line();
   header += "def ";
   header += name;

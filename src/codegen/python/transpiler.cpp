@@ -7,12 +7,12 @@ namespace tavro::codegen::python {
 
 namespace {
 
-std::string program_text(const std::vector<ast::Node*>& statements, const std::vector<ast::Node*>& order,
+std::string program_text(std::span<ast::Node* const> statements, std::span<ast::Node* const> order,
                          const semantics::Facts* facts, LocationTable* locations, std::size_t expected_size = 0) {
   State state;
   // Names are kept apart by what the analyzer found; a tree that was not analysed keeps its names.
   const bool analysed = facts != nullptr && !facts->empty();
-  for (const ast::Node* node : analysed ? statements : std::vector<ast::Node*>{}) {
+  for (const ast::Node* node : analysed ? statements : std::span<ast::Node* const>{}) {
     if (const auto* function = node == nullptr ? nullptr : node->as<ast::FuncDecl>()) {
       state.callables.insert(function->name);
     } else if (const auto* cls = node == nullptr ? nullptr : node->as<ast::ClassDecl>()) {
@@ -74,7 +74,7 @@ std::string transpile(const ast::Node* node, int indent) {
   return out.take();
 }
 
-std::string transpile(const std::vector<ast::Node*>& statements, int indent) {
+std::string transpile(std::span<ast::Node* const> statements, int indent) {
   Emitter out(indent);
   State state;
   Generator(out, nullptr, state, nullptr).statements(statements);

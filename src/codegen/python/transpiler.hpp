@@ -1,6 +1,7 @@
 // Python 3 generation: an IR program (or a Program) in, Python program text out.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,6 @@ std::string transpile(const ir::IRProgram& program, codegen::LocationTable& loca
 // generation of its own: the temporaries' numbering starts at 0. Pieces were not analysed, so
 // their calls are taken by their names.
 std::string transpile(const ast::Node* node, int indent = 0);
-std::string transpile(const std::vector<ast::Node*>& statements, int indent = 0);
+std::string transpile(std::span<ast::Node* const> statements, int indent = 0);
 
 }  // namespace tavro::codegen::python

@@ -14,7 +14,7 @@ namespace tavro::ast {
 namespace {
 
 constexpr std::size_t kLargestChunk = 32 * 1024 * 1024;
-constexpr std::size_t kLargestTextChunk = 1024 * 1024;
+constexpr std::size_t kLargestPlainChunk = 1024 * 1024;
 
 // Runs the destructor of `node`'s own class and returns the room the node took.
 std::size_t destroy(Node* node) {
@@ -45,24 +45,30 @@ void Arena::grow(std::size_t size) {
   limit_ = begin + chunk_size;
 }
 
+char* Arena::PlainChunks::grow(std::size_t size) {
+  const std::size_t chunk_size = std::max(next_chunk_size, size);
+  next_chunk_size = std::min(next_chunk_size * 2, kLargestPlainChunk);
+  chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
+  bytes += chunk_size;
+  char* start = chunks.back().get();
+  next = start + size;
+  limit = start + chunk_size;
+  return start;
+}
+
 Text Arena::text(std::string_view bytes) {
   if (bytes.empty()) return Text();
   if (bytes.size() > UINT32_MAX) throw std::length_error("a text of the program is longer than 4 GiB");
-  const std::size_t size = Text::kPrefix + bytes.size();
-  if (size > static_cast<std::size_t>(text_limit_ - text_next_)) {
-    const std::size_t chunk_size = std::max(next_text_chunk_size_, size);
-    next_text_chunk_size_ = std::min(next_text_chunk_size_ * 2, kLargestTextChunk);
-    text_chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
-    text_next_ = text_chunks_.back().get();
-    text_limit_ = text_next_ + chunk_size;
-    text_bytes_ += chunk_size;
-  }
-  char* stored = text_next_;
-  text_next_ += size;
+  char* stored = plain_.allocate(Text::kPrefix + bytes.size(), 1);
   const auto length = static_cast<std::uint32_t>(bytes.size());
   for (std::size_t i = 0; i < Text::kPrefix; ++i) stored[i] = static_cast<char>((length >> (8 * i)) & 0xff);
   std::memcpy(stored + Text::kPrefix, bytes.data(), bytes.size());
   return Text(stored);
+}
+
+void* Arena::list_room(std::size_t size) {
+  if (size > UINT32_MAX) throw std::length_error("a list of the program has more than 4 Gi items");
+  return plain_.allocate(size * sizeof(Node*), alignof(Node*));
 }
 
 Arena::~Arena() {

@@ -9,19 +9,26 @@
 // Destruction walks the chunks from start to end: every allocation is a node, and a node's kind
 // gives its class and so its size. No list of nodes is kept, and no recursion happens.
 //
-// The names and literal texts of the nodes are stored apart, in chunks of their own (`text`), so
-// that a node holds eight bytes for each instead of a std::string.
+// The names and literal texts of the nodes, and the items of their lists, are stored apart, in
+// chunks of their own that nothing needs to destroy (`text`, `list`): a node holds eight bytes for a
+// name instead of a std::string, and sixteen for a list instead of a std::vector and its heap block.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
-#include <string_view>
-#include <optional>
 #include <new>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "frontend/ast/huge_pages.hpp"
+#include "frontend/ast/node_list.hpp"
 #include "frontend/ast/text.hpp"
 
 namespace tavro::ast {
@@ -57,13 +64,39 @@ class Arena {
   // A copy of `bytes` that lives as long as the arena. The empty text needs no room.
   Text text(std::string_view bytes);
 
+  // A list holding copies of `items`, stored as long as the arena lives. The empty list needs no
+  // room.
+  template <class T>
+  NodeList<T> list(std::span<T* const> items) {
+    if (items.empty()) return NodeList<T>();
+    auto* stored = static_cast<T**>(list_room(items.size()));
+    std::memcpy(stored, items.data(), items.size() * sizeof(T*));
+    return NodeList<T>(stored, items.size());
+  }
+  template <class T>
+  NodeList<T> list(const std::vector<T*>& items) {
+    return list(std::span<T* const>(items));
+  }
+  template <class T>
+  NodeList<T> list(std::initializer_list<T*> items) {
+    return list(std::span<T* const>(items.begin(), items.size()));
+  }
+  // A list of `size` null items, to be filled in place.
+  template <class T>
+  NodeList<T> list(std::size_t size) {
+    if (size == 0) return NodeList<T>();
+    auto* stored = static_cast<T**>(list_room(size));
+    std::fill_n(stored, size, nullptr);
+    return NodeList<T>(stored, size);
+  }
+
   // The number of nodes made.
   std::size_t size() const { return count_; }
   // The bytes the nodes take up, including the unused ends of full chunks. Memory is committed as
   // nodes fill a chunk, so this is what the tree costs (give or take one huge page).
   std::size_t used_bytes() const {
     return closed_bytes_ + (chunks_.empty() ? 0 : static_cast<std::size_t>(next_ - chunks_.back().begin)) +
-           text_bytes_;
+           plain_.bytes;
   }
 
   // The room one node of `size` bytes takes in a chunk.
@@ -85,6 +118,28 @@ class Arena {
     return out;
   }
   void grow(std::size_t size);
+  // Room for `size` node pointers among the plain chunks.
+  void* list_room(std::size_t size);
+
+  // Chunks of plain bytes (texts and list items), heap blocks filled from the front.
+  struct PlainChunks {
+    std::vector<std::unique_ptr<char[]>> chunks;
+    char* next = nullptr;
+    char* limit = nullptr;
+    std::size_t next_chunk_size = 4 * 1024;
+    std::size_t bytes = 0;  // the sizes of the chunks
+
+    // `size` bytes aligned to `align` (a power of two).
+    char* allocate(std::size_t size, std::size_t align) {
+      const std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(next)) & (align - 1);
+      if (padding + size > static_cast<std::size_t>(limit - next)) return grow(size);
+      char* start = next + padding;
+      next = start + size;
+      return start;
+    }
+    // A new chunk, whose start is aligned for any item.
+    char* grow(std::size_t size);
+  };
 
   std::vector<Chunk> chunks_;
   std::byte* next_ = nullptr;
@@ -92,13 +147,7 @@ class Arena {
   std::size_t next_chunk_size_ = 64 * 1024;
   std::size_t count_ = 0;
   std::size_t closed_bytes_ = 0;  // the sizes of all chunks but the current one
-
-  // The texts' chunks: plain heap blocks, filled from the front.
-  std::vector<std::unique_ptr<char[]>> text_chunks_;
-  char* text_next_ = nullptr;
-  char* text_limit_ = nullptr;
-  std::size_t next_text_chunk_size_ = 4 * 1024;
-  std::size_t text_bytes_ = 0;  // the sizes of the texts' chunks
+  PlainChunks plain_;
 };
 
 }  // namespace tavro::ast

@@ -115,11 +115,11 @@ T* copy_typed(const T* node, Arena& arena) {
   return node ? static_cast<T*>(deep_copy(node, arena)) : nullptr;
 }
 
+// The list's room is taken before its items are copied, so the copies' own lists follow it.
 template <class T>
-std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
-  std::vector<T*> out;
-  out.reserve(nodes.size());
-  for (const T* node : nodes) out.push_back(copy_typed(node, arena));
+NodeList<T> copy_list(std::span<T* const> nodes, Arena& arena) {
+  NodeList<T> out = arena.list<T>(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) out[i] = copy_typed(nodes[i], arena);
   return out;
 }
 
@@ -129,14 +129,14 @@ std::vector<T*> copy_list(const std::vector<T*>& nodes, Arena& arena) {
 #define F_FLAG(n) copy->n = typed->n;
 #define F_LITERAL(n) copy->set_##n(copy_literal(typed->n(), arena));
 #define F_NODE(T, n) copy->n = copy_typed(typed->n, arena);
-#define F_NODES(T, n) copy->n = copy_list(typed->n, arena);
+#define F_NODES(T, n) copy->n = copy_list<T>(typed->n, arena);
 #define F_OPT_NODES(T, n) \
-  if (typed->n) copy->n = copy_list(*typed->n, arena);
+  if (typed->n) copy->n = copy_list<T>(*typed->n, arena);
 #define F_PARAMS(n) \
   for (const auto& param : typed->n) copy->n.push_back(Param{arena.text(param.name), copy_typed(param.type, arena)});
 #define F_ELIFS(n)                  \
   for (const auto& part : typed->n) \
-    copy->n.push_back(ElifPart{copy_typed(part.condition, arena), copy_list(part.block, arena)});
+    copy->n.push_back(ElifPart{copy_typed(part.condition, arena), copy_list<Node>(part.block, arena)});
 
 }  // namespace
 
@@ -185,8 +185,11 @@ Node* deep_copy(const Node* node, Arena& arena) {
   return nullptr;
 }
 
-std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena) {
-  return copy_list(nodes, arena);
+std::vector<Node*> deep_copy(std::span<Node* const> nodes, Arena& arena) {
+  std::vector<Node*> out;
+  out.reserve(nodes.size());
+  for (const Node* node : nodes) out.push_back(deep_copy(node, arena));
+  return out;
 }
 
 }  // namespace tavro::ast

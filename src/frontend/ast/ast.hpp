@@ -11,12 +11,14 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "frontend/ast/coordinate.hpp"
+#include "frontend/ast/node_list.hpp"
 #include "frontend/ast/text.hpp"
 
 namespace tavro::ast {
@@ -87,7 +89,7 @@ struct Param {
 // One `else if` clause of an IfStmt.
 struct ElifPart {
   Node* condition = nullptr;
-  std::vector<Node*> block;
+  NodeList<Node> block;
 };
 
 // An integer literal of any size, held as its decimal digits without leading zeros ("0" for zero).
@@ -121,8 +123,8 @@ class LiteralBytes {
 #define F_OPT_TEXT(n) std::optional<Text> n;
 #define F_FLAG(n) bool n = false;
 #define F_NODE(T, n) T* n = nullptr;
-#define F_NODES(T, n) std::vector<T*> n;
-#define F_OPT_NODES(T, n) std::optional<std::vector<T*>> n;
+#define F_NODES(T, n) NodeList<T> n;
+#define F_OPT_NODES(T, n) std::optional<NodeList<T>> n;
 #define F_PARAMS(n) std::vector<Param> n;
 #define F_ELIFS(n) std::vector<ElifPart> n;
 #define F_LITERAL(n)                                                  \
@@ -161,7 +163,7 @@ namespace tavro::ast {
 // Copies a node (and everything below it) into `arena`: same classes, positions (with their file),
 // field values, `_implicit_this` flags and fact numbers; the copy shares nothing with the original.
 Node* deep_copy(const Node* node, Arena& arena);
-std::vector<Node*> deep_copy(const std::vector<Node*>& nodes, Arena& arena);
+std::vector<Node*> deep_copy(std::span<Node* const> nodes, Arena& arena);
 
 }  // namespace tavro::ast
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
@@ -81,7 +82,7 @@ void walk(Node* root, Visit&& visit) {
 
 // The same for each of `roots` in turn.
 template <class Visit>
-void walk(const std::vector<Node*>& roots, Visit&& visit) {
+void walk(std::span<Node* const> roots, Visit&& visit) {
   std::vector<Node*> stack;
   for (Node* root : roots) walk(root, stack, visit);
 }
