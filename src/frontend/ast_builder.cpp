@@ -138,17 +138,16 @@ Value ASTBuilder::append_else_if(const Value& list, const Value& part) {
   return result;
 }
 
+// The cases are collected on the item stack, like statements: a case's own statements are taken
+// off it before the case is added.
 Value ASTBuilder::switch_parts() {
-  Value parts{};
+  Value parts = statement_list();
   parts.aux = &switch_parts_.emplace_back();
   return parts;
 }
 
 Value ASTBuilder::append_switch_case(const Value& parts, const Value& switch_case) {
-  static_cast<SwitchParts*>(parts.aux)->cases.push_back(switch_case.node->as<ast::SwitchCase>());
-  Value result = parts;
-  result.depth = std::max(parts.depth, switch_case.depth);
-  return result;
+  return append_statement(parts, switch_case);
 }
 
 // The last default part of a switch wins.
@@ -425,11 +424,15 @@ Value ASTBuilder::switch_case(const Value& value, const Value& statements) {
 
 // switch_stmt -> SWITCH '(' expr ')' '{' (switch_case | DEFAULT ':' statement*)* '}'
 Value ASTBuilder::switch_stmt(const Value& value, const Value& parts) {
-  auto& collected = *static_cast<SwitchParts*>(parts.aux);
   auto* stmt = make_at<ast::SwitchStmt>(value.node);
   stmt->value = value.node;
-  stmt->cases = keep_tree_ ? arena_.list(collected.cases) : ast::NodeList<ast::SwitchCase>();
-  stmt->default_block = collected.default_block;
+  const std::span<ast::Node* const> cases = list_items(parts);
+  stmt->cases = list<ast::SwitchCase>(cases.size());
+  if (keep_tree_) {
+    for (std::size_t i = 0; i < cases.size(); ++i) stmt->cases[i] = cases[i]->as<ast::SwitchCase>();
+  }
+  drop_list(parts);
+  stmt->default_block = static_cast<SwitchParts*>(parts.aux)->default_block;
   return node_result(stmt, deepest(value, parts));
 }
 

@@ -168,10 +168,9 @@ class ASTBuilder {
   static constexpr std::size_t kOperatorCount = 15;
 
  private:
+  // What a switch collects beside its cases, which wait on the item stack.
   struct SwitchParts {
-    std::vector<ast::SwitchCase*> cases;
     std::optional<ast::NodeList<ast::Node>> default_block;
-    int depth = 0;
   };
 
   // Every node is made here: in the arena when the tree is kept, otherwise as the one scratch node
@@ -237,12 +236,12 @@ class ASTBuilder {
   bool failed_ = false;  // too deep, or an interpolation failed
   std::optional<TavroSyntaxErrors> interpolation_error_;
 
-  // The items of the lists being collected (statements, class members, arguments, dictionary
-  // entries), one list after another. The parser finishes and takes every list begun after a
-  // given one before it adds to that one again, so each open list is the run of items from its
-  // start to the top, and taking it stores its items in the arena at exactly their number. A
-  // block's statements stay here until the statement that holds the block is built; one with
-  // several blocks (if and else, try, catch and finally) takes them from the last one back.
+  // The items of the lists being collected (statements, class members, switch cases, arguments,
+  // dictionary entries), one list after another. The parser finishes and takes every list begun
+  // after a given one before it adds to that one again, so each open list is the run of items
+  // from its start to the top, and taking it stores its items in the arena at exactly their
+  // number. A block's statements stay here until the statement that holds the block is built; one
+  // with several blocks (if and else, try, catch and finally) takes them from the last one back.
   std::vector<ast::Node*> items_;
   // The parameters of the parameter lists being collected, kept the same way.
   std::vector<ast::Param> param_items_;
