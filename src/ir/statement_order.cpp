@@ -200,17 +200,40 @@ std::vector<ast::Node*> declarations_first(std::span<ast::Node* const> statement
   return ordered;
 }
 
+// True when declarations_first would keep the statements as they are: every declaration comes
+// before every other statement, and every class comes after the class it derives from (or is that
+// class itself), so that each base chain is placed already when its class is reached.
+bool declarations_come_first(std::span<ast::Node* const> statements) {
+  std::unordered_map<std::string_view, std::size_t> class_at;
+  bool other_seen = false;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (declared_name(statements[i]) == nullptr) {
+      other_seen = true;
+    } else if (other_seen) {
+      return false;
+    } else if (const auto* cls = statements[i]->as<ast::ClassDecl>()) {
+      class_at.emplace(cls->name, i);
+    }
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const auto* cls = statements[i] == nullptr ? nullptr : statements[i]->as<ast::ClassDecl>();
+    if (cls == nullptr || !cls->base_class) continue;
+    const auto found = class_at.find(*cls->base_class);
+    if (found != class_at.end() && found->second > i) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<ast::Node*> statement_order(std::span<ast::Node* const> statements) {
   // Looking for a forward reference walks the whole tree; it only decides between the two orders,
   // so when they agree (a program whose declarations come first, each base before its derived
   // classes, as most do) the walk is left out.
-  std::vector<ast::Node*> ordered = declarations_first(statements);
-  if (std::ranges::equal(ordered, statements) || !has_forward_reference(statements)) {
+  if (declarations_come_first(statements) || !has_forward_reference(statements)) {
     return std::vector<ast::Node*>(statements.begin(), statements.end());
   }
-  return ordered;
+  return declarations_first(statements);
 }
 
 }  // namespace tavro::ir
