@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frontend/ast/walk.hpp"
 #include "ir/ir.hpp"
 
 namespace tavro::ir {
@@ -75,51 +76,15 @@ class NodeStack {
     nodes_[size_++] = node;
   }
   // Pushes the nodes that `node` holds directly (those of every field, absent ones left out).
-  void push_children(ast::Node* node);
+  void push_children(ast::Node* node) {
+    ast::for_each_child(node, [this](ast::Node* child) { push(child); });
+  }
 
  private:
   [[gnu::noinline]] void grow() { nodes_.resize(nodes_.size() * 2); }
   std::vector<ast::Node*> nodes_ = std::vector<ast::Node*>(256);
   std::size_t size_ = 0;
 };
-
-void NodeStack::push_children(ast::Node* node) {
-#define F_TEXT(n)
-#define F_OPT_TEXT(n)
-#define F_FLAG(n)
-#define F_LITERAL(n)
-#define F_NODE(T, n) \
-  if (typed->n) push(typed->n);
-#define F_NODES(T, n) \
-  for (auto* item : typed->n) push(item);
-#define F_OPT_NODES(T, n) \
-  if (typed->n)           \
-    for (auto* item : *typed->n) push(item);
-#define F_PARAMS(n)  // parameters hold only their types, which name no function or class
-#define F_ELIFS(n)                            \
-  for (auto& part : typed->n) {               \
-    if (part.condition) push(part.condition); \
-    for (auto* item : part.block) push(item); \
-  }
-  switch (node->kind) {
-#define TAVRO_NODE(cls, fields)                                  \
-  case ast::NodeKind::cls: {                                     \
-    [[maybe_unused]] auto* typed = static_cast<ast::cls*>(node); \
-    fields return;                                               \
-  }
-#include "frontend/ast/node_kinds.def"
-#undef TAVRO_NODE
-  }
-#undef F_TEXT
-#undef F_OPT_TEXT
-#undef F_FLAG
-#undef F_LITERAL
-#undef F_NODE
-#undef F_NODES
-#undef F_OPT_NODES
-#undef F_PARAMS
-#undef F_ELIFS
-}
 
 // True when some top-level function or class is named (called, created, derived from, or merely
 // written) in a statement that comes before its declaration.
