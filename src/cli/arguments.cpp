@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 // The long options of the commands, in the order their help lists them.
-constexpr std::array<OptionSpec, 9> kOptions{{
+constexpr std::array<OptionSpec, 10> kOptions{{
     {"--help", false, "show this help message and exit", "show this help message and exit"},
     {"--out", true, "Path to the output .py file", "Path to the output .py file"},
     {"--show-python", false, "Print the generated Python code to the console",
@@ -37,6 +37,8 @@ constexpr std::array<OptionSpec, 9> kOptions{{
     {"--quiet", false, "", "Leave out the '=== Execution ===' heading"},
     {"--source-map", false, "With --save, also save where each line came from (a map or a prologue)",
      "With --save, also save where each line came from (a map or a prologue)"},
+    {"--watch", false, "Compile again whenever the file or a file it imports changes, until Ctrl-C",
+     "Run again whenever the file or a file it imports changes, until Ctrl-C"},
 }};
 
 bool takes_option(std::string_view command, const OptionSpec& option) {
@@ -57,7 +59,7 @@ std::string command_usage(const std::string& program, std::string_view command) 
   return "usage: " + program + " " + std::string(command) +
          " [-h] [--out OUT] [--show-python] [--save] [--debug] [--target " + std::string(kTargetChoices) +
          "] [--message-format " + std::string(kMessageFormatChoices) + "]" + (command == "run" ? " [--quiet]" : "") +
-         " [--source-map] input\n";
+         " [--source-map] [--watch] input\n";
 }
 
 std::string top_help(const std::string& program) {
@@ -196,6 +198,7 @@ ArgumentOutcome parse_command(const std::string& command, const std::vector<std:
       if (option->name == "--debug") parsed.debug = true;
       if (option->name == "--quiet") parsed.quiet = true;
       if (option->name == "--source-map") parsed.source_map = true;
+      if (option->name == "--watch") parsed.watch = true;
       continue;
     }
     std::string value;

@@ -1,6 +1,6 @@
 // The command line: two commands, `compile` and `run`, each with the positional input and the
 // options --out, --show-python, --save, --debug, --target, --message-format and --source-map (and
-// --quiet for `run`), in any order after the command; `lsp`, which takes no arguments; --help and --version at
+// --quiet for `run`, and --watch), in any order after the command; `lsp`, which takes no arguments; --help and --version at
 // the top level.
 #pragma once
 
@@ -21,6 +21,7 @@ struct ParsedArguments {
   std::string target = "python";  // "python", "javascript" or "js"
   bool json_messages = false;     // --message-format json: diagnostics as JSON lines
   bool source_map = false;        // with --save: the map or location table goes with the program
+  bool watch = false;             // build (and run) again whenever a source file changes
 };
 
 struct ArgumentOutcome {

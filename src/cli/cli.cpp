@@ -11,6 +11,7 @@
 #include "cli/failure_report.hpp"
 #include "cli/json_diagnostics.hpp"
 #include "cli/lsp/server.hpp"
+#include "cli/watch.hpp"
 #include "frontend/syntax_errors.hpp"
 #include "semantics/semantic_error.hpp"
 
@@ -124,8 +125,11 @@ int cli(int argc, char** argv) {
                  request.quiet, request.source_map);
       }
     };
-    if (request.json_messages) return run_reporting_json(request.input, action);
-    return run_guarded(debug, action);
+    const auto guarded = [&](const std::function<void()>& step) {
+      return request.json_messages ? run_reporting_json(request.input, step) : run_guarded(debug, step);
+    };
+    if (request.watch) return watch_command(request.input, action, guarded);
+    return guarded(action);
   } catch (...) {
     // Only reading the command line can get here (for instance out of memory).
     return report_failure(std::current_exception(), debug);

@@ -29,6 +29,8 @@ namespace {
 // The log that read_source adds to and write_output_file consults; set while a command runs.
 SourceReadLog* open_log = nullptr;
 
+SourceReadListener read_listener = nullptr;
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -267,7 +269,10 @@ std::string decode_source_text(std::string bytes, const std::string& path) {
   return bytes;
 }
 
+void set_source_read_listener(SourceReadListener listener) { read_listener = listener; }
+
 std::string read_source(const std::string& input_path) {
+  if (read_listener != nullptr) read_listener(input_path);
   return decode_source_text(read_bytes(input_path), normalize_path_text(input_path));
 }
 

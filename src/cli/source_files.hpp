@@ -21,6 +21,12 @@ inline constexpr std::size_t kMaxSourceBytes = std::size_t{64} << 20;
 // waiting on it; a file that cannot be opened (no permission) raises FileAccessError.
 std::string read_source(const std::string& input_path);
 
+// Told the path (as read_source was given it) of each source file that read_source is about to
+// read, also when reading it then fails; null (the default) tells nobody. `--watch` watches the
+// files its build read through this.
+using SourceReadListener = void (*)(const std::string& path);
+void set_source_read_listener(SourceReadListener listener);
+
 // The source files read while one command runs, so that its output never replaces one of them.
 // While a log is alive, read_source adds every file it reads to it and write_output_file refuses
 // to write onto any of them (also through a link) with a MissingFileError. One log at a time.

@@ -131,6 +131,7 @@ TEST(Arguments, EveryDocumentedPrefixStillSelectsItsOption) {
       {"--sa", nullptr, &cli::ParsedArguments::save},
       {"--d", nullptr, &cli::ParsedArguments::debug},
       {"--so", nullptr, &cli::ParsedArguments::source_map},
+      {"--w", nullptr, &cli::ParsedArguments::watch},
       {"--t", "js", nullptr},
   };
   for (const char* command : {"compile", "run"}) {
