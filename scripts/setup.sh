@@ -13,6 +13,8 @@ pkg-config --exists python3-embed 2>/dev/null || need+=(libpython3-dev)
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v node >/dev/null || need+=(nodejs)
 [[ -x /usr/bin/python3 ]] || need+=(python3)
+# The playground's browser test (tests/web/) drives Debian's chromium.
+[[ -x /usr/bin/chromium ]] || need+=(chromium)
 # The fuzz target (fuzz/) is built with clang's libFuzzer and sanitizer runtimes.
 command -v clang++ >/dev/null || need+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null || need+=(libclang-rt-dev)
@@ -23,5 +25,5 @@ if ((${#need[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
 fi
-# npm packages of the test tree (tokenizer and protocol clients).
+# npm packages of the test tree (tokenizer and protocol clients) and of the playground (web/).
 bash "$(dirname "$0")/setup-node.sh"
