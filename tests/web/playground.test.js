@@ -261,7 +261,7 @@ test('a share link opened in a fresh page restores the program', async () => {
 });
 
 test('the page, shown, made no request to another host', async () => {
-  await setProgram(page, { 'main.tavro': showcase }, 'python');
+  await setProgram(page, { 'main.tavro': showcase }, 'javascript');
   await page.waitForFunction(() => window.playground.output.state.doc.length > 0);
   await runProgram(page);
   fs.mkdirSync(artifacts, { recursive: true });

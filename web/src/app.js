@@ -144,6 +144,7 @@ function openProgram(program) {
   setTarget(program.target ?? target);
   renderTabs();
   buildNow();
+  saveSoon();
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -501,6 +502,7 @@ async function start() {
       run();
     }
   });
+  window.addEventListener('pagehide', save);
   window.addEventListener('hashchange', async () => {
     const program = await decodeProgram(location.hash);
     if (program) openProgram(program);
