@@ -9,6 +9,7 @@ import { build } from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const web = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(web);
@@ -150,5 +151,21 @@ for (const file of ['tavro-compiler.mjs', 'tavro-compiler.wasm']) {
   if (fs.existsSync(from)) fs.copyFileSync(from, path.join(out, 'compiler', file));
   else console.warn(`warning: ${from} is missing; the page will say that the compiler is not there`);
 }
+// Sizes, raw and as gzip sends them: the page a first visit loads (without Python), and Pyodide,
+// which the first Python run loads.
+function sizes(files) {
+  let raw = 0;
+  let compressed = 0;
+  for (const file of files) {
+    const data = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+    raw += data.length;
+    compressed += zlib.gzipSync(data, { level: 9 }).length;
+  }
+  return `${(raw / 1024).toFixed(0)} KB raw, ${(compressed / 1024).toFixed(0)} KB gzip`;
+}
+const pageFiles = ['index.html', 'style.css', 'app.js', 'js-worker.js', 'py-worker.js', 'compiler/tavro-compiler.mjs',
+  'compiler/tavro-compiler.wasm'].map((file) => path.join(out, file));
+console.log(`page without Python: ${sizes(pageFiles)} (compiler: ${sizes(pageFiles.slice(-2))})`);
+console.log(`Pyodide: ${sizes(pyodideFiles.map((file) => path.join(out, 'pyodide', file)))}`);
 const shown = path.relative(process.cwd(), out);
 console.log(`site written to ${shown.startsWith('..') ? out : shown || '.'} in ${Math.round(performance.now() - started)} ms`);

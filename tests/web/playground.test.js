@@ -166,6 +166,41 @@ test('the showcase compiles to the native text on both targets, and runs as nati
   assert.match(versions, /^Python 3\.\d+\.\d+ in Pyodide /);
 });
 
+test('input() reads the standard-input box on both targets, to its end', async () => {
+  // At the end of the input Python raises EOFError, which the page reports as the command line does.
+  const program = 'let name = input("Name? ");\nlet count = int(input());\nlet i = 0;\nwhile (i < count) {\n    print("${i}: ${name}");\n    i++;\n}\nprint(input() == "");\n';
+  const stdin = 'Ada\n2\n';
+  await page.$eval('#stdin', (box, text) => {
+    box.value = text;
+  }, stdin);
+  for (const target of ['python', 'javascript']) {
+    await setProgram(page, { 'main.tavro': program }, target);
+    const expected = native(['run', 'main.tavro', '--quiet', '--target', target], { 'main.tavro': program }, stdin);
+    assert.equal(expected.status, target === 'python' ? 1 : 0, expected.stderr);
+    assert.equal(await runProgram(page), expected.stdout + expected.stderr, target);
+  }
+  await page.$eval('#stdin', (box) => {
+    box.value = '';
+  });
+});
+
+test('each example gives the native result: its text, or its failure', async () => {
+  const examples = await page.evaluate(() => window.playground.examples);
+  assert.ok(examples.length >= 5);
+  for (const [index, example] of examples.entries()) {
+    await page.select('#examples', String(index));
+    const result = await page.evaluate(() => window.playground.build());
+    assert.deepEqual(await page.evaluate(() => window.playground.texts()), example.files, example.name);
+    const target = await page.$eval('#target', (select) => select.value);
+    const expected = native(['compile', 'main.tavro', '--save', '--out', 'out.txt', '--target', target], example.files);
+    if (expected.status === 0) {
+      assert.equal(result.code, fs.readFileSync(path.join(expected.dir, 'out.txt'), 'utf8'), example.name);
+    } else {
+      assert.equal(result.message, expected.stderr, example.name);
+    }
+  }
+});
+
 test('syntax and semantic errors are marked at their lines, in the command line\'s words', async () => {
   const cases = [
     { name: 'syntax', text: 'let a = 1;\nlet b = 2;\nlet c = (a + ;\nprint(c);\n', line: 3 },

@@ -70,7 +70,10 @@ self.onmessage = async (event) => {
   stdinBytes = new TextEncoder().encode(stdin);
   stdinAt = 0;
   const fileName = program.files[0] ?? 'main.tavro';
-  const result = pyodide.globals.get('_tavro_run')(code, fileName);
+  // With a final line feed, the interpreters before 3.13 and after agree where the carets of the
+  // last line's traceback stand.
+  const source = code.endsWith('\n') ? code : `${code}\n`;
+  const result = pyodide.globals.get('_tavro_run')(source, fileName);
   const outcome = result?.toJs ? result.toJs() : result;
   result?.destroy?.();
   out.flush();
@@ -86,7 +89,7 @@ self.onmessage = async (event) => {
       err.write(`File error: ${text}\n`);
     } else {
       const message = text ? `${type}: ${text}` : type;
-      err.write(pythonFailureReport(program, fileName, message, traceback) ?? traceback);
+      err.write(pythonFailureReport({ ...program, code: source }, fileName, message, traceback) ?? traceback);
     }
   }
   err.flush();
