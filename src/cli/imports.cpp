@@ -110,6 +110,7 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       if (state.loaded_modules.count(key) > 0) continue;
       std::optional<std::string> open_text = state.open_text ? state.open_text(key) : std::nullopt;
       if (!open_text && !exists_at(key)) {
+        note_missing_source(key);
         throw semantics::TavroSemanticError("Module not found: '" + import->module_path + "'", import->line,
                                             import->column);
       }

@@ -271,6 +271,10 @@ std::string decode_source_text(std::string bytes, const std::string& path) {
 
 void set_source_read_listener(SourceReadListener listener) { read_listener = listener; }
 
+void note_missing_source(const std::string& path) {
+  if (read_listener != nullptr) read_listener(path);
+}
+
 std::string read_source(const std::string& input_path) {
   if (read_listener != nullptr) read_listener(input_path);
   return decode_source_text(read_bytes(input_path), normalize_path_text(input_path));

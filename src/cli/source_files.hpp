@@ -26,6 +26,9 @@ std::string read_source(const std::string& input_path);
 // files its build read through this.
 using SourceReadListener = void (*)(const std::string& path);
 void set_source_read_listener(SourceReadListener listener);
+// Tells the listener of a source file that a build looked for and did not find (an import of a
+// file not written yet), so that its appearance can be noticed.
+void note_missing_source(const std::string& path);
 
 // The source files read while one command runs, so that its output never replaces one of them.
 // While a log is alive, read_source adds every file it reads to it and write_output_file refuses

@@ -102,18 +102,22 @@ TEST(Watch, RunsAgainOnEachChangeOfTheProgramOrAnImportAndCtrlCLeavesNothingBehi
   }
 }
 
-TEST(Watch, CompileReportsEachErrorAndGoesOnUntilTheFixedBuild) {
+TEST(Watch, CompileReportsEachErrorAndGoesOnUntilTheFixedBuildAndAfter) {
   TempDir dir;
   TempDir temp;
   const std::string main = "import \"lib\";\nprint(twice(21));\n";
   dir.write("main.tavro", main);
-  dir.write("lib.tavro", "func twice(n: int): int {\n    return n * \"2\";\n}\n");
   RunningTool tool({"compile", "main.tavro", "--watch"}, dir.path(), temp.path());
-  ASSERT_TRUE(tool.wait_for_error("Semantic error: ")) << tool.errors();
+  ASSERT_TRUE(tool.wait_for_error("Module not found: 'lib'")) << tool.errors();
   std::set<pid_t> seen;
   remember(seen, tool.pid());
 
-  // Fixed in the imported file, which a failed build had read.
+  // The missing module written, with an error of its own.
+  dir.write("lib.tavro", "func twice(n: int): int {\n    return n * \"2\";\n}\n");
+  ASSERT_TRUE(tool.wait_for_error("Semantic error: ", 2)) << tool.errors();
+  remember(seen, tool.pid());
+
+  // Fixed in the imported file.
   write_file(dir.path() / "lib.tavro", "func twice(n: int): int {\n    return n * 2;\n}\n");
   ASSERT_TRUE(tool.wait_for_output("No output file was generated.\n")) << tool.output() << tool.errors();
   remember(seen, tool.pid());
@@ -126,6 +130,7 @@ TEST(Watch, CompileReportsEachErrorAndGoesOnUntilTheFixedBuild) {
   const ToolResult result = tool.finish();
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(without_times(result.out),
+            "\n=== HH:MM:SS lib.tavro changed ===\n"
             "\n=== HH:MM:SS lib.tavro changed ===\n"
             "\nNo output file was generated.\n"
             "\n=== HH:MM:SS main.tavro changed ===\n");
