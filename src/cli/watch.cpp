@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +49,9 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr const char* kInterruptedLine = "Interrupted: the program was stopped by SIGINT (Ctrl-C)\n";
 
 // In a round's process: where it reports to the watch, in records of a kind letter, a text and a
-// NUL: "F" and the absolute path of each source file it is about to read, "I" when Ctrl-C stopped
-// the round (its failure line is then already printed).
+// NUL: "F" and the absolute path of each source file it is about to read, "S" and the number of
+// the keyboard's signal (Ctrl-C, Ctrl-\) that stopped the program (its failure line is then
+// already printed).
 int report_fd = -1;
 
 void send_record(char kind, const std::string& text) {
@@ -64,6 +66,8 @@ void send_record(char kind, const std::string& text) {
     done += static_cast<std::size_t>(put);
   }
 }
+
+bool is_keyboard_signal(int signal) { return signal == SIGINT || signal == SIGQUIT; }
 
 void report_source_read(const std::string& path) {
   std::error_code error;
@@ -197,7 +201,7 @@ class Watch {
     }
     superseded_->store(0);
     superseding_ = false;
-    interrupted_ = false;
+    keyboard_signal_ = 0;
     round_paths_.clear();
     report_buffer_.clear();
     const pid_t parent = ::getpid();
@@ -248,11 +252,11 @@ class Watch {
       action_();
     } catch (const PythonInterrupted&) {
       leave_quietly_if_superseded();
-      send_record('I', "");
+      send_record('S', std::to_string(SIGINT));
       throw;
     } catch (const ChildProcessError& e) {
       leave_quietly_if_superseded();
-      if (e.code() == -SIGINT) send_record('I', "");
+      if (is_keyboard_signal(-e.code())) send_record('S', std::to_string(-e.code()));
       throw;
     } catch (...) {
       leave_quietly_if_superseded();
@@ -334,8 +338,8 @@ class Watch {
     bool more_files = false;
     for (std::size_t end; (end = report_buffer_.find('\0', start)) != std::string::npos; start = end + 1) {
       const char kind = report_buffer_[start];
-      if (kind == 'I') {
-        interrupted_ = true;
+      if (kind == 'S') {
+        keyboard_signal_ = std::atoi(report_buffer_.c_str() + start + 1);
       } else if (kind == 'F') {
         const std::string path = report_buffer_.substr(start + 1, end - start - 1);
         add_watched(round_paths_, path);
@@ -397,9 +401,13 @@ class Watch {
     }
     round_status_ = status;
     if (superseding_ || ending_signal_ != 0) return;
-    // Ctrl-C reached the round through the terminal: the watch ends as a plain command would.
-    if (interrupted_ || (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)) {
-      ending_signal_ = SIGINT;
+    // Ctrl-C or Ctrl-\ reached the round through the terminal: the watch ends as a plain command
+    // would.
+    if (keyboard_signal_ == 0 && WIFSIGNALED(status) && is_keyboard_signal(WTERMSIG(status))) {
+      keyboard_signal_ = WTERMSIG(status);
+    }
+    if (keyboard_signal_ != 0) {
+      ending_signal_ = keyboard_signal_;
       return;
     }
     if (WIFSIGNALED(status)) {
@@ -428,7 +436,7 @@ class Watch {
     const int status = round_status_;
     const bool round_ended_by_it = round_status_ >= 0 && ending_signal_ != SIGPIPE;
     if (ending_signal_ == SIGINT) {
-      if (round_ended_by_it && interrupted_ && WIFEXITED(status)) return WEXITSTATUS(status);
+      if (round_ended_by_it && keyboard_signal_ == SIGINT && WIFEXITED(status)) return WEXITSTATUS(status);
       print_error(kInterruptedLine);
       return 1;
     }
@@ -462,7 +470,7 @@ class Watch {
   int report_read_ = -1;
   std::string report_buffer_;
   std::set<std::string> round_paths_;
-  bool interrupted_ = false;
+  int keyboard_signal_ = 0;  // reported by the round, or the signal that ended it
   bool superseding_ = false;
   int round_status_ = -1;
   std::optional<Clock::time_point> kill_at_;

@@ -14,7 +14,8 @@ namespace tavro::cli {
 // begins with a line naming the time and the changed file; changes that come close together make
 // one round, and a round still running is ended first (its whole process group). Only a signal
 // ends the watch: Ctrl-C with the line and status that it gives a plain command (the round's own
-// when it was running, else "Interrupted: ..." and 1), the others as they end a plain command.
+// when it was running, else "Interrupted: ..." and 1), the others (also Ctrl-\ from the terminal)
+// as they end a plain command.
 // Nothing is left behind: no process, no temporary file.
 int watch_command(const std::string& input, const std::function<void()>& action,
                   const std::function<int(const std::function<void()>&)>& guarded);
