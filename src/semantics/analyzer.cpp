@@ -172,7 +172,7 @@ void Analyzer::_index_classes() {
       scope_fields_.add(field->name, where, FieldRef{field, cls, to_type(field->type_ref)});
     if (cls->constructor) {
       method_symbols_.push_back(_signature("__init__", cls->constructor->params, VOID, "method", cls->constructor, cls));
-      methods_.add("__init__", where, &method_symbols_.back());
+      methods_.add(kConstructorKey, where, &method_symbols_.back());
     }
     for (const ast::MethodDecl* method : cls->methods) {
       method_symbols_.push_back(

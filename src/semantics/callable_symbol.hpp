@@ -31,4 +31,8 @@ struct CallableSymbol {
   std::size_t arity() const { return declared_params != nullptr ? declared_params->size() : builtin_arity; }
 };
 
+// The key of a class's constructor among its methods: a text no name can be, so a method that a
+// program names `__init__` stays an ordinary method.
+inline constexpr std::string_view kConstructorKey = "(constructor)";
+
 }  // namespace tavro::semantics

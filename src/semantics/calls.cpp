@@ -31,7 +31,7 @@ Type Analyzer::_name_call_type(ast::FuncCall& call, ast::Var& callee, Scope& sco
   if (global != nullptr) {
     const ClassInfo& info = class_info_[global->class_index];
     // The class's own constructor or the nearest ancestor's; none at all takes no arguments.
-    const CallableSymbol* constructor = _class_method(info.type, "__init__");
+    const CallableSymbol* constructor = _class_method(info.type, kConstructorKey);
     std::size_t expected = constructor ? constructor->arity() : 0;
     if (call.args.size() != expected) {
       error("Incorrect number of arguments for class " + quoted(name) + ": " +
