@@ -119,6 +119,16 @@ void Generator::builtin_call(std::string& out, const FuncCall& node, const seman
       form = "__tavro_len({0})";
       needs_.insert("len");
     }
+  } else if (compares_items_by_value(node, row)) {
+    // A list's items that are lists or dictionaries are found by value (see binary_chain).
+    needs_.insert("index_of");
+    if (row.name == "contains") {
+      form = "(__tavro_index_of({0}, {1}) !== -1)";
+    } else if (row.name == "indexOf") {
+      form = "__tavro_index_of({0}, {1})";
+    } else {
+      form = "(() => { const __i = __tavro_index_of({0}, {1}); if (__i >= 0) {0}.splice(__i, 1); })()";
+    }
   } else if (form == "@int" || form == "@round" || form == "@ceil" || form == "@to_int") {
     // Whole numbers: JavaScript keeps the sign of a zero that Python's int has not (int(-0.5),
     // round(-0.4), ceil(-0.5) are 0 in Python and -0 here), so "+ 0" makes it a plain zero.
@@ -165,6 +175,17 @@ void Generator::builtin_call(std::string& out, const FuncCall& node, const seman
     return;
   }
   write_form(out, form, texts(), first_argument);
+}
+
+bool Generator::compares_items_by_value(const FuncCall& node, const semantics::Builtin& row) const {
+  if (row.is_function() || node.args.size() != 1 || facts_ == nullptr ||
+      (row.name != "contains" && row.name != "indexOf" && row.name != "remove")) {
+    return false;
+  }
+  const semantics::TypeInfo* receiver = facts_->type_of(node.func->as<MemberAccess>()->obj);
+  if (!shared::is_type_named(receiver, "list")) return false;
+  const semantics::TypeInfo* item = receiver->args.empty() ? nullptr : receiver->args[0];
+  return is_collection(node.args[0]) || shared::is_type_named(item, "list") || shared::is_type_named(item, "dict");
 }
 
 void Generator::write_form(std::string& out, std::string_view form, std::vector<shared::FormPiece> pieces,

@@ -14,6 +14,29 @@ bool Generator::is_int(const Node* node) const {
   return shared::is_type_named(type, "int");
 }
 
+bool Generator::is_collection(const Node* node) const {
+  const semantics::TypeInfo* type = facts_ != nullptr ? facts_->type_of(node) : nullptr;
+  return shared::is_type_named(type, "list") || shared::is_type_named(type, "dict");
+}
+
+bool Generator::adds_loosely(const BinOp& op) const {
+  // `+` with an operand of type any whose sum is not known to be text: a helper adds numbers and
+  // joins text as `+` does, and also gives what Python's `+` gives for lists (their
+  // concatenation) and for other values (a TypeError), where JavaScript's would make text.
+  if (op.op != "+" || facts_ == nullptr) return false;
+  const semantics::TypeInfo* type = facts_->type_of(&op);
+  if (type == nullptr || shared::is_type_named(type, "string")) return false;
+  return shared::is_type_named(facts_->type_of(op.left), "any") ||
+         shared::is_type_named(facts_->type_of(op.right), "any");
+}
+
+bool Generator::assigns_loosely(const CompoundAssign& assign) const {
+  if (assign.op != "+" || facts_ == nullptr || !shared::is_simple_expression(assign.target)) return false;
+  const semantics::TypeInfo* target = facts_->type_of(assign.target);
+  if (target == nullptr || shared::is_type_named(target, "string")) return false;
+  return shared::is_type_named(target, "any") || shared::is_type_named(facts_->type_of(assign.value), "any");
+}
+
 bool Generator::is_nonzero_literal(const Node* node) {
   const auto* literal = node != nullptr ? node->as<Literal>() : nullptr;
   const ast::LiteralValue value = literal != nullptr ? literal->value() : ast::LiteralValue();
@@ -43,12 +66,41 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
   // A long run of one operator is written flat (see codegen/shared/chains.hpp); every operator
   // of JavaScript's groups to the left.
   // Comparisons are not: V8 reads a long flat run of them recursively.
-  const auto flattens = [&](std::size_t first, std::size_t) {
+  const auto flattens = [&](std::size_t first, std::size_t run) {
     const int level = shared::precedence_level(spine[first]->op);
+    for (std::size_t i = first; i < first + run; ++i) {
+      if (adds_loosely(*spine[i])) return false;
+    }
     return level != 5 && level != 6;
   };
   const auto below = [&](std::size_t count) {
     expression(out, count < spine.size() ? spine[count] : spine.back()->left);
+  };
+  // Lists and dictionaries are equal when their items are, as in Python: `==` and `!=` where the
+  // analyzer knows an operand to be one is a call of the equality helper, whose two arguments
+  // run in order as the operands would.
+  const auto by_value = [&](const BinOp& op) {
+    return (op.op == "==" || op.op == "!=") && (is_collection(op.left) || is_collection(op.right));
+  };
+  const auto open = [&](const BinOp& op) {
+    if (by_value(op)) {
+      needs_.insert("equal");
+      out += op.op == "!=" ? "(!__tavro_equal(" : "__tavro_equal(";
+    } else if (adds_loosely(op)) {
+      needs_.insert("plus");
+      out += "__tavro_plus(";
+    } else {
+      out += plain_zero(op) ? "((" : "(";
+    }
+  };
+  const auto close = [&](const BinOp& op) {
+    if (by_value(op)) {
+      out += op.op == "!=" ? "))" : ")";
+    } else if (adds_loosely(op)) {
+      out += ')';
+    } else {
+      out += plain_zero(op) ? ") + 0)" : ")";
+    }
   };
   const std::size_t long_run = shared::next_long_run(spine, 0, flattens);
   if (long_run == 0) {
@@ -68,12 +120,16 @@ void Generator::binary_chain(std::string& out, const BinOp& top) {
   }
   // The operators above the first long run are written nested: the openings outermost first,
   // then their leftmost operand, then each operator with its right operand, innermost first.
-  for (std::size_t i = 0; i < long_run; ++i) out += plain_zero(*spine[i]) ? "((" : "(";
+  for (std::size_t i = 0; i < long_run; ++i) open(*spine[i]);
   below(long_run);
   for (std::size_t n = long_run; n-- > 0;) {
-    append_operator(*spine[n]);
+    if (by_value(*spine[n]) || adds_loosely(*spine[n])) {
+      out += ", ";
+    } else {
+      append_operator(*spine[n]);
+    }
     expression(out, spine[n]->right);
-    out += plain_zero(*spine[n]) ? ") + 0)" : ")";
+    close(*spine[n]);
   }
 }
 

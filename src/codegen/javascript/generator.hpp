@@ -48,6 +48,10 @@ const std::vector<std::string_view>& input_helper_lines();
 const std::vector<std::string_view>& iter_helper_lines();
 const std::vector<std::string_view>& type_of_helper_lines();
 const std::vector<std::string_view>& len_helper_lines();
+const std::vector<std::string_view>& equal_helper_lines();
+const std::vector<std::string_view>& index_of_helper_lines();
+const std::vector<std::string_view>& plus_helper_lines();
+const std::vector<std::string_view>& pad_helper_lines();
 // dict_keys.cpp: the line that makes "__proto__" an ordinary property name.
 const std::vector<std::string_view>& own_keys_helper_lines();
 
@@ -143,12 +147,21 @@ class Generator {
   void write_form(std::string& out, std::string_view form, std::vector<shared::FormPiece> pieces,
                   std::size_t first_argument);
   bool is_construction(const ast::FuncCall& node) const;
+  // Whether a call of a list's contains, indexOf or remove looks for a list or a dictionary,
+  // which is found by value.
+  bool compares_items_by_value(const ast::FuncCall& node, const semantics::Builtin& row) const;
   // "({argument}, {argument})".
   void arguments(std::string& out, std::span<ast::Node* const> args);
   bool names_callable(const ast::Node* node) const;
   // expressions.cpp: whether the analyzer typed a node int; whether a node is an integer literal
   // other than 0.
   bool is_int(const ast::Node* node) const;
+  // Whether the analyzer typed a node a list or a dictionary.
+  bool is_collection(const ast::Node* node) const;
+  // Whether `op` is a `+` with an operand of type any, written as a call of the loose sum.
+  bool adds_loosely(const ast::BinOp& op) const;
+  // The same for `t += v` whose target is written as it stands (shared::is_simple_expression).
+  bool assigns_loosely(const ast::CompoundAssign& assign) const;
   static bool is_nonzero_literal(const ast::Node* node);
   void binary_chain(std::string& out, const ast::BinOp& top);
   bool names_method(const ast::Node* node) const;
@@ -165,7 +178,8 @@ class Generator {
   const ClassTable& classes_;
   long& switch_counter_;
   const semantics::Facts* facts_;  // null or empty for a tree that was not analysed
-  // The helpers that the text written so far needs ("input", "iter", "type_of", "len", "own_keys").
+  // The helpers that the text written so far needs ("input", "iter", "type_of", "len", "own_keys",
+  // "equal", "index_of", "pad", "plus").
   std::set<std::string>& needs_;
   const ProgramNames& names_;
   // Program name to JavaScript name, innermost scope last; the first is the top level's.

@@ -73,6 +73,79 @@ const std::vector<std::string_view>& len_helper_lines() {
   return lines;
 }
 
+const std::vector<std::string_view>& equal_helper_lines() {
+  // Lists and dictionaries compare by value, item by item (a dictionary's own keys in any order);
+  // every other value as `==` compares it.
+  static const std::vector<std::string_view> lines{
+      R"(function __tavro_equal(a, b) {)",
+      R"(    if (a === b) return true;)",
+      R"(    if (Array.isArray(a) || Array.isArray(b)) {)",
+      R"(        if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;)",
+      R"(        for (let i = 0; i < a.length; i++) {)",
+      R"(            if (!__tavro_equal(a[i], b[i])) return false;)",
+      R"(        })",
+      R"(        return true;)",
+      R"(    })",
+      R"(    const dict = (value) => value !== null && typeof value === "object" && Object.getPrototypeOf(value) === Object.prototype;)",
+      R"(    if (dict(a) || dict(b)) {)",
+      R"(        if (!dict(a) || !dict(b)) return false;)",
+      R"(        const keys = Object.keys(a);)",
+      R"(        if (keys.length !== Object.keys(b).length) return false;)",
+      R"(        for (const key of keys) {)",
+      R"(            if (!Object.prototype.hasOwnProperty.call(b, key) || !__tavro_equal(a[key], b[key])) return false;)",
+      R"(        })",
+      R"(        return true;)",
+      R"(    })",
+      R"(    return a == b;)",
+      R"(})",
+  };
+  return lines;
+}
+
+const std::vector<std::string_view>& index_of_helper_lines() {
+  // The position of the first item equal to `value` by __tavro_equal, or -1.
+  static const std::vector<std::string_view> lines{
+      R"(function __tavro_index_of(items, value) {)",
+      R"(    for (let i = 0; i < items.length; i++) {)",
+      R"(        if (__tavro_equal(items[i], value)) return i;)",
+      R"(    })",
+      R"(    return -1;)",
+      R"(})",
+  };
+  return lines;
+}
+
+const std::vector<std::string_view>& plus_helper_lines() {
+  // `+` with an operand of type any: numbers add and a string joins the other value as text, as
+  // `+` does; two lists are joined into one, and any other values cannot be added.
+  static const std::vector<std::string_view> lines{
+      R"(function __tavro_plus(a, b) {)",
+      R"(    if (typeof a === "string" || typeof b === "string") return a + b;)",
+      R"(    if (Array.isArray(a) && Array.isArray(b)) return a.concat(b);)",
+      R"(    const number = (value) => typeof value === "number" || typeof value === "boolean";)",
+      R"(    if (number(a) && number(b)) return a + b;)",
+      R"(    throw new TypeError("unsupported operand types for +");)",
+      R"(})",
+  };
+  return lines;
+}
+
+const std::vector<std::string_view>& pad_helper_lines() {
+  // pad_left and pad_right count characters, not UTF-16 units: the fill's characters are
+  // repeated (and cut) up to `width` characters.
+  static const std::vector<std::string_view> lines{
+      R"(function __tavro_pad(text, atStart, width, fill) {)",
+      R"(    const units = [...(fill === undefined ? " " : String(fill))];)",
+      R"(    const missing = width - [...text].length;)",
+      R"(    if (!(missing > 0) || units.length === 0) return text;)",
+      R"(    let padding = "";)",
+      R"(    for (let i = 0; i < missing; i++) padding += units[i % units.length];)",
+      R"(    return atStart ? padding + text : text + padding;)",
+      R"(})",
+  };
+  return lines;
+}
+
 namespace {
 
 void append_lines(std::string& out, const std::vector<std::string_view>& lines) {
@@ -116,6 +189,10 @@ std::string Transpiler::program_text(std::span<Node* const> statements, std::spa
   if (needs.count("type_of")) helpers.push_back(&type_of_helper_lines());
   if (needs.count("len")) helpers.push_back(&len_helper_lines());
   if (needs.count("own_keys")) helpers.push_back(&own_keys_helper_lines());
+  if (needs.count("equal") || needs.count("index_of")) helpers.push_back(&equal_helper_lines());
+  if (needs.count("index_of")) helpers.push_back(&index_of_helper_lines());
+  if (needs.count("plus")) helpers.push_back(&plus_helper_lines());
+  if (needs.count("pad")) helpers.push_back(&pad_helper_lines());
   std::string text;
   for (const auto* helper : helpers) {
     if (!text.empty()) text += "\n\n";

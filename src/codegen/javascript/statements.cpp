@@ -94,6 +94,16 @@ void Generator::statement(Emitter& out, const Node* node, int level, const std::
       expression(line, assign.target);
       statement_start(line, start);
       const std::size_t target_end = line.size();
+      if (assigns_loosely(assign)) {
+        // "t = __tavro_plus(t, v);" (see adds_loosely): the target is read, then the value.
+        needs_.insert("plus");
+        line += " = __tavro_plus(";
+        line.append(line, start, target_end - start);
+        line += ", ";
+        expression(line, assign.value);
+        line += ");";
+        return;
+      }
       line += ' ';
       line += assign.op;
       line += "= ";

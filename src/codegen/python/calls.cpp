@@ -85,6 +85,7 @@ void Generator::builtin_call(const ast::FuncCall& node, const semantics::Builtin
     texts();  // a piece without a Python form is reported first
     throw TranspileError(std::string(failed));
   }
+  if (whole_division(node, row, out)) return;
   std::string_view form = row.python;
   if (form == "@type_of") {
     // Python mangles a name that begins with two underscores inside a class body, so methods
@@ -117,6 +118,38 @@ void Generator::builtin_call(const ast::FuncCall& node, const semantics::Builtin
     return;
   }
   write_form(form, texts(), first_argument, out);
+}
+
+bool Generator::whole_division(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out) {
+  // `floor(a / b)`, `ceil`, `round` and `int` of a division of two ints: Python's `/` goes
+  // through a float, which loses digits past 2^53, so the quotient is taken by a helper that
+  // divides whole numbers exactly (and falls back on the float division when an operand holds a
+  // float at run time, or the divisor is 0, for the same result and error as before).
+  static constexpr std::string_view kHelpers[][2] = {{"floor", "floor_div"},
+                                                     {"ceil", "ceil_div"},
+                                                     {"round", "round_div"},
+                                                     {"int", "int_div"}};
+  if (!row.is_function() || node.args.size() != 1 || facts_ == nullptr) return false;
+  const auto* division = node.args[0]->as<ast::BinOp>();
+  if (division == nullptr || division->op != "/") return false;
+  const semantics::TypeInfo* left = facts_->type_of(division->left);
+  const semantics::TypeInfo* right = facts_->type_of(division->right);
+  if (!shared::is_type_named(left, "int") || !shared::is_type_named(right, "int")) return false;
+  for (const auto& [name, helper] : kHelpers) {
+    if (row.name != name) continue;
+    if (!row.needs.empty()) state_.needs.emplace(row.needs);
+    state_.needs.emplace(helper);
+    reference_all(node.func);
+    out += "_tavro_";
+    out += helper;
+    out += '(';
+    expression(division->left, out);
+    out += ", ";
+    expression(division->right, out);
+    out += ')';
+    return true;
+  }
+  return false;
 }
 
 void Generator::write_form(std::string_view form, std::vector<shared::FormPiece> pieces,

@@ -14,6 +14,22 @@ bool Generator::is_string(const ast::Node* node) const {
   return shared::is_type_named(type, "string");
 }
 
+bool Generator::adds_loosely(const ast::BinOp& op) const {
+  // `+` with an operand of type any whose sum is not known to be text: the value may be a
+  // string at run time, which the other operand then joins as text, as it would with a string
+  // operand the analyzer can see (JavaScript's `+` does so by itself).
+  if (op.op != "+" || facts_ == nullptr || is_string(&op)) return false;
+  return shared::is_type_named(facts_->type_of(op.left), "any") ||
+         shared::is_type_named(facts_->type_of(op.right), "any");
+}
+
+bool Generator::assigns_loosely(const ast::CompoundAssign& assign) const {
+  if (assign.op != "+" || facts_ == nullptr || !shared::is_simple_expression(assign.target)) return false;
+  const semantics::TypeInfo* target = facts_->type_of(assign.target);
+  if (target == nullptr || shared::is_type_named(target, "string")) return false;
+  return shared::is_type_named(target, "any") || shared::is_type_named(facts_->type_of(assign.value), "any");
+}
+
 void Generator::operand(const ast::Node* node, bool as_text, std::string& out) {
   if (!as_text || is_string(node) || facts_ == nullptr || facts_->type_of(node) == nullptr) {
     expression(node, out);
@@ -50,13 +66,28 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
     // A run that mixes + and - is flat only as arithmetic: a string sum would need a conversion
     // of the running value in its middle.
     for (std::size_t i = first; i < first + run; ++i) {
-      if (is_string(spine[i])) return false;
+      if (is_string(spine[i]) || adds_loosely(*spine[i])) return false;
     }
     return true;
   };
   const std::size_t long_run = shared::next_long_run(spine, 0, flattens);
   if (long_run == 0) {
     const std::size_t run = shared::run_length(spine, 0);
+    bool loosely = false;
+    for (std::size_t i = 0; i < run && !loosely; ++i) loosely = adds_loosely(*spine[i]);
+    if (loosely) {
+      // A long sum with an operand of type any: each step is the loose `+` (see adds_loosely).
+      state_.needs.insert("fold");
+      state_.needs.insert("plus");
+      out += "_tavro_fold(_tavro_plus, ";
+      below(spine, run, out);
+      for (std::size_t n = run; n-- > 0;) {
+        out += ", ";
+        expression(spine[n]->right, out);
+      }
+      out += ')';
+      return;
+    }
     if (all_plus(0, run)) {
       long_sum(spine, run, out);
       return;
@@ -97,7 +128,10 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
            facts_->type_of(left) != nullptr;
   };
   for (std::size_t i = 0; i < count; ++i) {
-    if (spine[i]->op == "??") {
+    if (adds_loosely(*spine[i])) {
+      state_.needs.insert("plus");
+      out += "_tavro_plus(";
+    } else if (spine[i]->op == "??") {
       // The left operand is evaluated once, bound to __tavro_nc and read at once, so nested
       // forms sharing the name still see their own value.
       out += "(__tavro_nc if (__tavro_nc := (";
@@ -115,6 +149,12 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       out += ")) is not None else (";
       expression(e.right, out);
       out += "))";
+      continue;
+    }
+    if (adds_loosely(e)) {
+      out += ", ";
+      expression(e.right, out);
+      out += ')';
       continue;
     }
     if (converts_left(n)) out += ')';

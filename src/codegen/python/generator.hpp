@@ -261,11 +261,18 @@ class Generator {
   bool is_string(const ast::Node* node) const;
   void operand(const ast::Node* node, bool as_text, std::string& out);
   void binary_chain(const ast::BinOp& top, std::string& out);
+  // Whether `op` is a `+` with an operand of type any, written as a call of the loose sum.
+  bool adds_loosely(const ast::BinOp& op) const;
+  // The same for `t += v` whose target is written as it stands (shared::is_simple_expression).
+  bool assigns_loosely(const ast::CompoundAssign& assign) const;
   void below(const shared::LeftSpine& spine, std::size_t count, std::string& out);
   void long_sum(const shared::LeftSpine& spine, std::size_t run, std::string& out);
   void builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
   void write_form(std::string_view form, std::vector<shared::FormPiece> pieces, std::size_t first_argument,
                   std::string& out);
+  // A whole-number built-in (floor, ceil, round, int) of an int-by-int division, written exactly;
+  // false for any other call.
+  bool whole_division(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
 
   Emitter& out_;
   const ClassTable* classes_;

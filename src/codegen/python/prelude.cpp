@@ -59,6 +59,52 @@ std::vector<std::string> prelude_texts(const std::set<std::string>& needs) {
         "        total = total + term\n"
         "    return total");
   }
+  if (needs.contains("plus")) {
+    // `+` with an operand of type any (Generator::adds_loosely): a string on either side joins
+    // the other as text.
+    texts.emplace_back(
+        "def _tavro_plus(a, b):\n"
+        "    if isinstance(a, str) or isinstance(b, str):\n"
+        "        return str(a) + str(b)\n"
+        "    return a + b");
+  }
+  // Whole-number built-ins of an int-by-int division (Generator::whole_division): exact for whole
+  // numbers of any size; an operand that holds a float at run time, or a divisor of 0, takes the
+  // float division the call would otherwise be written with.
+  if (needs.contains("floor_div")) {
+    texts.emplace_back(
+        "def _tavro_floor_div(a, b):\n"
+        "    if type(a) is int and type(b) is int and b != 0:\n"
+        "        return a // b\n"
+        "    return math.floor(a / b)");
+  }
+  if (needs.contains("ceil_div")) {
+    texts.emplace_back(
+        "def _tavro_ceil_div(a, b):\n"
+        "    if type(a) is int and type(b) is int and b != 0:\n"
+        "        return -(-a // b)\n"
+        "    return math.ceil(a / b)");
+  }
+  if (needs.contains("round_div")) {
+    // Halves go to the even neighbour, as `round` of the float does.
+    texts.emplace_back(
+        "def _tavro_round_div(a, b):\n"
+        "    if type(a) is int and type(b) is int and b != 0:\n"
+        "        quotient = a // b\n"
+        "        twice = abs(2 * (a - quotient * b))\n"
+        "        if twice > abs(b) or (twice == abs(b) and quotient % 2 == 1):\n"
+        "            return quotient + 1\n"
+        "        return quotient\n"
+        "    return round(a / b)");
+  }
+  if (needs.contains("int_div")) {
+    texts.emplace_back(
+        "def _tavro_int_div(a, b):\n"
+        "    if type(a) is int and type(b) is int and b != 0:\n"
+        "        quotient = abs(a) // abs(b)\n"
+        "        return quotient if (a < 0) == (b < 0) else -quotient\n"
+        "    return int(a / b)");
+  }
   return texts;
 }
 

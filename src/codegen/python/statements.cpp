@@ -142,7 +142,20 @@ void Generator::statement(const ast::Node* node) {
       const auto& s = *node->as<ast::CompoundAssign>();
       note_assignment(s.target);
       std::string& line = out_.start_line();
+      const std::size_t start = line.size();
       expression(s.target, line);
+      if (assigns_loosely(s)) {
+        // "t = _tavro_plus(t, v)" (see adds_loosely): the target is read, then the value.
+        state_.needs.insert("plus");
+        const std::size_t target_end = line.size();
+        line += " = _tavro_plus(";
+        line.append(line, start, target_end - start);
+        line += ", ";
+        expression(s.value, line);
+        line += ')';
+        out_.end_line();
+        return;
+      }
       line += ' ';
       line += s.op;
       line += "= ";

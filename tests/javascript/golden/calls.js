@@ -11,6 +11,15 @@ function __tavro_type_of(value) {
     return typeof value;
 }
 
+function __tavro_pad(text, atStart, width, fill) {
+    const units = [...(fill === undefined ? " " : String(fill))];
+    const missing = width - [...text].length;
+    if (!(missing > 0) || units.length === 0) return text;
+    let padding = "";
+    for (let i = 0; i < missing; i++) padding += units[i % units.length];
+    return atStart ? padding + text : text + padding;
+}
+
 function main() {
     let s = "Hello, World";
     let xs = [3, 1, 2];
@@ -29,10 +38,10 @@ function main() {
     console.log((s.split(", ")).length);
     console.log(["a", "b"].join("-"));
     console.log(s.split("l").join("L"));
-    console.log((((s.padStart(15) + s.padStart(15, "*")) + s.padEnd(15)) + s.padEnd(15, "*")));
+    console.log((((__tavro_pad(s, true, 15) + __tavro_pad(s, true, 15, "*")) + __tavro_pad(s, false, 15)) + __tavro_pad(s, false, 15, "*")));
     console.log((("l" === "") ? (s.length + 1) : (s.split("l").length - 1)));
     console.log(((s.repeat(2) + s.slice(7)) + s.slice(0, 5)));
-    console.log(((s.length ? s.charAt(0).toUpperCase() + s.slice(1).toLowerCase() : s) + (s.toLowerCase().replace(/\b\w/g, c => c.toUpperCase()))));
+    console.log((s.replace(/^([\s\S]?)([\s\S]*)$/u, (_, first, rest) => first.toUpperCase() + rest.toLowerCase()) + (s.toLowerCase().replace(/\b\w/g, c => c.toUpperCase()))));
     console.log(((Math.trunc(Number("12")) + 0) + Number("1.5")));
     console.log(((typeof "yes" === "string") ? ["true", "1", "yes", "y", "on"].includes("yes".trim().toLowerCase()) : Boolean("yes")));
     console.log((((/^[-+]?\d+(\.\d+)?$/.test(String("-1.5").trim())) && (/^[A-Za-z]+$/.test(String("abc")))) && (/^[A-Za-z0-9]+$/.test(String("a1")))));

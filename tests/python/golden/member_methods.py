@@ -15,7 +15,7 @@ def main():
     print(w.count('l'))
     print(('ab' * 3))
     print(((w[1:] + ' ') + w[1:3]))
-    print(((w.capitalize() + ' ') + 'the end'.title()))
+    print((((w[:1].upper() + w[1:].lower()) + ' ') + 'the end'.title()))
     print((int('12') + 1))
     print(float('2.5'))
     print((('Yes'.strip().lower() in ('true', '1', 'yes', 'y', 'on') if isinstance('Yes', str) else bool('Yes')) and (not ('no'.strip().lower() in ('true', '1', 'yes', 'y', 'on') if isinstance('no', str) else bool('no')))))
