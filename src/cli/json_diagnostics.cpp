@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "cli/builtin_name_warnings.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
 #include "cli/located_diagnostics.hpp"
@@ -40,6 +41,7 @@ void report(const std::string& input, const std::exception_ptr& error) {
   std::string file = shown_input;
   std::exception_ptr located = error;
   std::optional<std::string> text;
+  std::optional<std::string> hint;
   const std::string kind = kind_name(error);
   if (kind == "syntax" || kind == "semantic" || kind == "argument" || kind == "file") {
     // The failure carries its position but not its file: checking the program again (only on
@@ -51,6 +53,10 @@ void report(const std::string& input, const std::exception_ptr& error) {
         located = check.failure;
         if (!check.failure_file.empty()) file = check.failure_file;
         text = check.failure_text;
+        if (kind == "semantic") {
+          const std::vector<LocatedDiagnostic> found = located_diagnostics(check.failure);
+          if (!found.empty()) hint = builtin_name_hint(check.program, found.front().message);
+        }
       }
     } catch (...) {
       // The input itself cannot be read: the failure is about it.
@@ -70,6 +76,7 @@ void report(const std::string& input, const std::exception_ptr& error) {
     object["severity"] = "error";
     object["kind"] = diagnostic.kind;
     object["message"] = diagnostic.message;
+    if (hint) object["hint"] = *hint;
     print_line(object);
   }
 }

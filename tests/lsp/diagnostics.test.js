@@ -123,3 +123,63 @@ test('a semantic error inside an imported file is published on that file', async
     program.remove();
   }
 });
+
+test('a declaration named like a built-in function is warned about at its name, and the error its reading causes carries the same hint in JSON', async () => {
+  // Each kind of declaration, after non-ASCII text on its line, and a read of the variable that the
+  // checker takes for the function.
+  const text = [
+    'let s = "😀"; let max = 3;',
+    'func f(a: int, len: int): int { return a; }',
+    'class K {',
+    '    let str: string = "k";',
+    '    func get(): string { return "constructor(min: int)"; }',
+    '    constructor(a: int, min: int) { this.str = "v"; }',
+    '}',
+    'for (abs in [1]) { print(1); }',
+    'try { print(2); } catch (round) { print("len"); }',
+    'print(max + 1);',
+    '',
+  ].join('\n');
+  const other = 'let max = 3;\nlet n: int = "x";\n';
+  const program = writeProgram({ 'main.tavro': text, 'other.tavro': other });
+  const uri = program.uri('main.tavro');
+  const session = await startSession();
+  try {
+    await session.open(uri, text);
+    const published = await session.diagnosticsOf(uri, (d) => d.length > 0);
+    const warnings = published.filter((d) => d.severity === 2);
+    const at = (needle, name) => ({ start: positionOf(text, needle), end: positionOf(text, needle, 0, name.length) });
+    const variable = (name) => `'${name}' is the name of a built-in function: reading this variable gives the function; rename it`;
+    assert.deepStrictEqual(warnings.map((d) => [d.range, d.message]), [
+      [at('max =', 'max'), variable('max')],
+      [at('len:', 'len'), "'len' is the name of a built-in function: reading this parameter gives the function; rename it"],
+      [at('str:', 'str'), "'str' is the name of a built-in function: reading this field by its bare name gives the function; write this.str or rename it"],
+      [at('min: int) {', 'min'), "'min' is the name of a built-in function: reading this parameter gives the function; rename it"],
+      [at('abs in', 'abs'), variable('abs')],
+      [at('round)', 'round'), variable('round')],
+    ]);
+    assert.ok(warnings.every((d) => d.code === 'builtin_name' && d.source === 'tavro'));
+    const [error] = published.filter((d) => d.severity === 1);
+    assert.strictEqual(error.message, 'Invalid arithmetic operation between callable:max and int');
+
+    // The command line: its text as it always was, and in JSON the error with the hint beside it.
+    const plain = spawnSync(binary, ['compile', program.path('main.tavro')], { encoding: 'utf8' });
+    assert.strictEqual(plain.stdout + plain.stderr,
+      'Semantic error: Line 10, column 7: Invalid arithmetic operation between callable:max and int\n');
+    const [json] = commandLineDiagnostics(program.path('main.tavro'));
+    assert.strictEqual(json.message, error.message);
+    assert.strictEqual(json.hint, variable('max'));
+
+    // Renamed, the warnings go and the program is clean.
+    const renamed = 'let largest = 3;\nprint(largest + max(1, 2));\n';
+    await session.change(uri, renamed, 2);
+    assert.deepStrictEqual(await session.diagnosticsOf(uri, (d) => d.length === 0), []);
+    // An error that does not come from reading such a name has no hint.
+    const [unrelated] = commandLineDiagnostics(program.path('other.tavro'));
+    assert.strictEqual(unrelated.message, "Cannot initialize 'n' of type int with string");
+    assert.strictEqual(unrelated.hint, undefined);
+  } finally {
+    await session.stop();
+    program.remove();
+  }
+});

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "cli/builtin_name_warnings.hpp"
 #include "cli/located_diagnostics.hpp"
 #include "cli/lsp/documents.hpp"
 #include "cli/lsp/features.hpp"
@@ -375,6 +376,20 @@ void Server::publish_check(Document& document) {
                           {"message", diagnostic.message}});
     }
     targets[target] = std::move(list);
+  }
+  // Declarations named like a built-in function, whatever else the check found.
+  if (check.main != nullptr) {
+    for (const BuiltinNameWarning& warning : builtin_name_warnings(check.main, document.positions->text())) {
+      const LspPosition start = document.positions->from_tool(warning.line, warning.column);
+      const LspPosition end = document.positions->from_tool(warning.line, warning.end_column);
+      Json& list = targets[document.uri];
+      if (list.is_null()) list = Json::array();
+      list.push_back(Json{{"range", range_json(start, end)},
+                          {"severity", 2},
+                          {"source", "tavro"},
+                          {"code", "builtin_name"},
+                          {"message", warning.message}});
+    }
   }
   std::set<std::string> affected{document.uri};
   for (const auto& [target, diagnostics] : contributions_[document.uri]) affected.insert(target);
