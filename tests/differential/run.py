@@ -39,6 +39,9 @@ GROUPS = {
 GROUPS["passing"] = GROUPS["ordinary"] + [
     "dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally",
     "shadow_names", "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
+# Values that both targets treat alike since they compare, add and count them the same way.
+GROUPS["alike"] = ["unicode_text", "any_values", "collection_equality", "builtin_members"]
+GROUPS["passing"] += GROUPS["alike"]
 
 
 def parse_seeds(text):
@@ -138,7 +141,7 @@ def main(argv=None):
     ap.add_argument("--tavro", default=default_tavro, help="the tavro binary (default: build/tavro)")
     ap.add_argument("--seeds", default="200", help='"N" for 0..N-1, "A-B", or a comma list of those')
     ap.add_argument("--families", default="all",
-                    help="comma list of families, or the groups all, ordinary, faults, passing")
+                    help="comma list of families, or the groups all, ordinary, faults, alike, passing")
     ap.add_argument("--snippets", type=int, default=None, help="snippets per program (default 1-3)")
     ap.add_argument("--targets", default="py,js", help="py, js or both")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)

@@ -294,6 +294,13 @@ class Paren(Expr):
 
 
 def arith(op, a, b):
+    if isinstance(a, list) or isinstance(b, list):
+        # Only through values of type any: two lists join into one.
+        if op != "+" or not (isinstance(a, list) and isinstance(b, list)):
+            raise Reject("arithmetic on a list")
+        return sized(a + b)
+    if a is None or b is None or isinstance(a, (dict, Instance)) or isinstance(b, (dict, Instance)):
+        raise Reject("arithmetic on a value that has none")
     if isinstance(a, str) or isinstance(b, str):
         if op != "+":
             raise AssertionError("string arithmetic " + op)
@@ -354,8 +361,12 @@ def binary(it, op, a, b):
             raise Reject("ordering of mixed types")
         if isinstance(a, (list, dict, Instance)) or a is None or isinstance(a, bool):
             raise Reject("ordering of non-scalars")
+        if isinstance(a, str) and (astral(a) or astral(b)):
+            raise Reject("order of text beyond U+FFFF (code points against UTF-16 units)")
         return {"<": a < b, "<=": a <= b, ">": a > b, ">=": a >= b}[op]
     r = arith(op, a, b)
+    if isinstance(r, list):
+        return r
     if isinstance(r, tuple):
         return sized(to_text(a, it.target) + to_text(b, it.target))
     return r
@@ -372,8 +383,10 @@ def compare_eq(a, b):
         return a is b
     if type(a) is not type(b):
         raise Reject("equality of mixed types")
-    if isinstance(a, (list, dict)):
-        raise Reject("equality of containers")
+    if isinstance(a, list):
+        return len(a) == len(b) and all(compare_eq(x, y) for x, y in zip(a, b))
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(compare_eq(a[k], b[k]) for k in a)
     if isinstance(a, Instance):
         return a is b
     return a == b
@@ -635,10 +648,19 @@ def _reject(why):
     raise Reject(why)
 
 
+# Characters whose case mappings both targets take from the same Unicode data (full mappings,
+# final sigma included), besides ASCII.
+CASE_SAFE = set("éÉèÈüÜïÏñÑçÇßﬁǆǅǄσςΣαΑβΒ𐐨𐐀日本😀🙂")
+
+
 def _plain_text(s):
-    if not s.isascii():
-        raise Reject("case mapping of non-ASCII text")
+    if not all(c.isascii() or c in CASE_SAFE for c in s):
+        raise Reject("case mapping of other non-ASCII text")
     return s
+
+
+def astral(s):
+    return any(ord(c) > 0xFFFF for c in s)
 
 
 def string_method(it, s, name, a):
@@ -653,9 +675,10 @@ def string_method(it, s, name, a):
     if name == "rtrim":
         return s.rstrip(" \t\n")
     if name == "capitalize":
-        return _plain_text(s).capitalize()
+        # The first character as `upper` gives it, the rest as `lower` does.
+        return _plain_text(s)[:1].upper() + s[1:].lower()
     if name == "title":
-        if not all(c.isalpha() or c == " " for c in _plain_text(s)):
+        if not s.isascii() or not all(c.isalpha() or c == " " for c in s):
             raise Reject("title of text with non-letters")
         return s.title()
     if name in ("contains", "starts_with", "ends_with", "count", "indexOf", "split"):
@@ -671,6 +694,8 @@ def string_method(it, s, name, a):
         if name == "count":
             return s.count(sub)
         if name == "indexOf":
+            if astral(s):
+                raise Reject("position in text beyond U+FFFF (UTF-16 units in JavaScript)")
             return s.find(sub)
         return s.split(sub)
     if name == "join":
@@ -684,6 +709,8 @@ def string_method(it, s, name, a):
             raise Reject("negative repeat")
         return s * a[0]
     if name == "substring":
+        if astral(s):
+            raise Reject("substring of text beyond U+FFFF (UTF-16 units in JavaScript)")
         for x in a:
             if x < 0:
                 raise Reject("negative substring bound")
@@ -750,8 +777,8 @@ def list_method(it, xs, name, a):
         xs.extend(list(a[0]))
         return None
     if name == "sort":
-        if not all(isinstance(x, str) and x.isascii() for x in xs):
-            raise Reject("sort of non-text")
+        if not all(isinstance(x, str) and not astral(x) for x in xs):
+            raise Reject("sort of non-text, or of text beyond U+FFFF")
         xs.sort()
         return xs
     if name == "reverse":

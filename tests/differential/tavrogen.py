@@ -1642,6 +1642,261 @@ class _ChainPrint(Print):
         it.out.append(str(self.const_total + self.n_count * n))
 
 
+# ---------------------------------------------------------------------------------------------
+# Families of values that both targets must treat alike: text beyond ASCII, values of type any,
+# lists and dictionaries compared by value, and members named like built-ins.
+
+
+def says(expr):
+    """A condition printed as text (booleans print differently on the targets)."""
+    return Ternary(expr, Lit("yes"), Lit("no"))
+
+
+# Texts with letters beyond ASCII whose case mappings both targets share, characters beyond U+FFFF
+# (emoji, a Deseret letter) and letters whose upper case is longer (ß, ﬁ) or titlecase differs (ǆ).
+UNICODE_WORDS = ["é", "naïve", "ü-ß", "日本", "😀", "a😀b", "🙂🙂", "ßa", "ﬁx", "ǆemal", "ΣΑΣ", "ΑΣ β",
+                 "𐐨𐐨", "Ça va", "niño", "ÉCOLE", " ñ ", "x😀", "ab", "ﬁ😀ß"]
+UNICODE_FILLS = ["*", "😀", "é", "-", "日"]
+
+
+def is_astral(text):
+    return any(ord(c) > 0xFFFF for c in text)
+
+
+def fam_unicode_text(prog, ctx):
+    """Text beyond ASCII through the string methods: case mappings (ß, ﬁ, ǆ, final sigma),
+    padding that counts characters beyond U+FFFF, searching, splitting, replacing, joining,
+    repeating, sorting and comparing; positions and lengths only of text within U+FFFF."""
+    rng = prog.rng
+    out = []
+    for _ in range(rng.randint(3, 7)):
+        text = rng.choice(UNICODE_WORDS)
+        v = prog.fresh("t")
+        out.append(Let(v, Lit(text)))
+        ctx.declare(v, STR)
+        V = Name(v)
+        other = rng.choice(UNICODE_WORDS)
+        k = rng.randrange(11)
+        if k == 0:
+            out.append(Print(MCall(V, rng.choice(["upper", "lower", "capitalize"]), [])))
+        elif k == 1:
+            method = rng.choice(["pad_left", "pad_right"])
+            args = [Lit(rng.randint(0, 7))]
+            if rng.random() < 0.7:
+                args.append(Lit(rng.choice(UNICODE_FILLS)))
+            out.append(Print(Bin("+", Lit("["), Bin("+", MCall(V, method, args), Lit("]")))))
+        elif k == 2:
+            needle = rng.choice([c for c in text] + ["😀", "ß", "x"])
+            method = rng.choice(["contains", "starts_with", "ends_with"])
+            out.append(Print(says(MCall(V, method, [Lit(needle)]))))
+            out.append(Print(MCall(V, "count", [Lit(needle)])))
+        elif k == 3:
+            sep = rng.choice([c for c in text] + ["😀"])
+            parts = MCall(V, "split", [Lit(sep)])
+            out.append(Print(MCall(Lit("|"), "join", [parts])))
+        elif k == 4:
+            old = rng.choice([c for c in text])
+            out.append(Print(MCall(V, "replace", [Lit(old), Lit(rng.choice(UNICODE_FILLS))])))
+        elif k == 5:
+            out.append(Print(Bin("+", MCall(V, "repeat", [Lit(rng.randint(0, 3))]), MCall(Lit(other), "trim", []))))
+        elif k == 6:
+            out.append(Print(says(Bin(rng.choice(["==", "!="]), V, Lit(rng.choice([text, other]))))))
+        elif k == 7 and not is_astral(text):
+            out.append(Print(Bin("+", Call("len", [V]), MCall(V, "indexOf", [Lit(text[-1:])]))))
+            out.append(Print(MCall(V, "substring", [Lit(rng.randint(0, len(text)))])))
+        elif k == 8:
+            words = [w for w in rng.sample(UNICODE_WORDS, rng.randint(2, 5)) if not is_astral(w)]
+            ws = prog.fresh("ws")
+            out.append(Let(ws, ListLit([Lit(w) for w in words]), LSTR))
+            out.append(ExprStmt(MCall(Name(ws), "sort", [])))
+            out.append(Print(MCall(Lit(","), "join", [Name(ws)])))
+        elif k == 9 and not is_astral(text) and not is_astral(other):
+            out.append(Print(says(Bin(rng.choice(["<", ">", "<=", ">="]), V, Lit(other)))))
+        else:
+            out.append(Print(Interp(["<", V, ">", MCall(V, "upper", [])])))
+    return out
+
+
+def any_value(rng, kind):
+    if kind == "int":
+        return small_int(rng)
+    if kind == "string":
+        return word(rng)
+    return ListLit([small_int(rng) for _ in range(rng.randint(0, 3))])
+
+
+def fam_any_values(prog, ctx):
+    """Values of type any in arithmetic and comparisons: `+` of numbers, of a string and a number
+    either way round, of two strings and of two lists, `-` and `*` of numbers, `+=` onto an any
+    and of an any onto an int, orderings and equality of values of one kind, and sums that fail
+    on both targets."""
+    rng = prog.rng
+    out = []
+    kinds = {}
+
+    def declare(kind):
+        v = prog.fresh("a")
+        out.append(Let(v, any_value(rng, kind), "any"))
+        kinds[v] = kind
+        return v
+
+    for kind in ("int", "string", "int", rng.choice(["string", "list"])):
+        declare(kind)
+    names = list(kinds)
+    of_kind = lambda kind: [n for n in names if kinds[n] == kind]
+    operand = lambda kind: Name(rng.choice(of_kind(kind))) if of_kind(kind) and rng.random() < 0.7 else any_value(rng, kind)
+    for _ in range(rng.randint(3, 7)):
+        k = rng.randrange(8)
+        if k == 0:
+            # Numbers and text on either side.
+            left, right = rng.choice([("int", "int"), ("string", "int"), ("int", "string"), ("string", "string")])
+            out.append(Print(Bin("+", operand(left), operand(right))))
+        elif k == 1 and of_kind("int"):
+            out.append(Print(Bin(rng.choice(["-", "*", "+"]), Name(rng.choice(of_kind("int"))), small_int(rng))))
+        elif k == 2:
+            # A chain that starts with numbers and turns into text.
+            out.append(Print(Bin("+", Bin("+", Bin("+", operand("int"), operand("int")), operand("string")),
+                                 operand("int"))))
+        elif k == 3:
+            target = declare(rng.choice(["int", "string"]))
+            added = rng.choice(["int", "string"])
+            out.append(AugAssign(Name(target), "+", operand(added)))
+            if added == "string":
+                kinds[target] = "string"
+            out.append(Print(Name(target)))
+            names.append(target)
+        elif k == 4 and of_kind("int"):
+            n = prog.fresh("n")
+            out.append(Let(n, small_int(rng), INT))
+            out.append(AugAssign(Name(n), "+", Name(rng.choice(of_kind("int")))))
+            out.append(Print(Name(n)))
+        elif k == 5:
+            kind = rng.choice(["int", "string"])
+            op = rng.choice(["<", "<=", ">", ">=", "==", "!="])
+            out.append(Print(says(Bin(op, operand(kind), operand(kind)))))
+        elif k == 6:
+            # Both operands of type any: the checker refuses a list it can see.
+            if not of_kind("list"):
+                names.append(declare("list"))
+            left, right = Name(rng.choice(of_kind("list"))), Name(rng.choice(of_kind("list")))
+            joined = prog.fresh("joined")
+            out.append(Let(joined, Bin("+", left, right), LINT))
+            out.append(Print(Call("len", [Name(joined)])))
+            out.append(Print(says(Bin("==", Name(joined), Bin("+", left, right)))))
+        else:
+            # A sum that fails on both targets: null and a number.
+            nothing = prog.fresh("nothing")
+            out.append(Let(nothing, Lit(None), "any"))
+            out.append(Try([Print(Bin("+", Name(nothing), small_int(rng)))], prog.fresh("e"),
+                           [Print(Lit("cannot add"))]))
+    return out
+
+
+def fam_collection_equality(prog, ctx):
+    """Lists and dictionaries compared by value: == and != of literals, variables, copies,
+    nested lists and dictionaries in another key order, before and after a change; a list's
+    contains, indexOf and remove with a list or dictionary to look for."""
+    rng = prog.rng
+    out = []
+    # Lists with items: an empty literal is a list<any>, which fits no list<int> inside another.
+    small_list = lambda: ListLit([small_int(rng) for _ in range(rng.randint(1, 3))])
+    small_dict = lambda keys: DictLit([(Lit(k), small_int(rng)) for k in keys])
+    xs, ys = prog.fresh("xs"), prog.fresh("ys")
+    out.append(Let(xs, small_list() if rng.random() < 0.8 else ListLit([]), LINT))
+    out.append(Let(ys, rng.choice([Name(xs), MCall(Name(xs), "copy", []), small_list()]), LINT))
+    keys = rng.sample(KEYS, rng.randint(0, 3))
+    d, e = prog.fresh("d"), prog.fresh("e")
+    out.append(Let(d, small_dict(keys), DICT))
+    shuffled = list(keys)
+    rng.shuffle(shuffled)
+    out.append(Let(e, DictLit([(Lit(k), Index(Name(d), Lit(k))) for k in shuffled]), DICT))
+    grid = prog.fresh("grid")
+    out.append(Let(grid, ListLit([small_list() for _ in range(rng.randint(1, 3))]), "list<list<int>>"))
+    records = prog.fresh("records")
+    out.append(Let(records, ListLit([small_dict(rng.sample(KEYS, 1)) for _ in range(rng.randint(1, 3))]),
+                   "list<dict<string, int>>"))
+    for _ in range(rng.randint(4, 8)):
+        k = rng.randrange(9)
+        op = rng.choice(["==", "!="])
+        if k == 0:
+            out.append(Print(says(Bin(op, Name(xs), Name(ys)))))
+        elif k == 1:
+            out.append(Print(says(Bin(op, Name(xs), small_list()))))
+        elif k == 2:
+            out.append(Print(says(Bin(op, Name(d), Name(e)))))
+        elif k == 3:
+            out.append(ExprStmt(MCall(Name(rng.choice([xs, ys])), "append", [small_int(rng)])))
+        elif k == 4:
+            key = rng.choice(KEYS)
+            out.append(Assign(Index(Name(rng.choice([d, e])), Lit(key)), small_int(rng)))
+        elif k == 5:
+            probe = rng.choice([small_list(), Index(Name(grid), Lit(0))])
+            out.append(Print(says(MCall(Name(grid), "contains", [probe]))))
+            out.append(Print(MCall(Name(grid), "indexOf", [small_list()])))
+        elif k == 6:
+            out.append(ExprStmt(MCall(Name(grid), "remove", [small_list()])))
+            out.append(Print(Call("len", [Name(grid)])))
+        elif k == 7:
+            out.append(Print(MCall(Name(records), "indexOf", [small_dict(rng.sample(KEYS, 1))])))
+        else:
+            out.append(Print(says(Bin(op, ListLit([Name(xs), Name(ys)]), ListLit([Name(ys), Name(xs)])))))
+    return out
+
+
+BUILTIN_FUNCTION_NAMES = ["max", "min", "len", "str", "abs", "round", "floor", "ceil", "int", "float",
+                          "bool", "pow", "sqrt", "input", "type_of", "random", "log", "now", "date"]
+
+
+def fam_builtin_members(prog, ctx):
+    """Fields, variables and parameters named like built-in functions, and methods named
+    `__init__`: the fields read through `this` and from outside, the variables and parameters only
+    written, the built-in functions still called, and `__init__` called on instances, on `this` and
+    bare, in a class with or without a constructor and in a subclass."""
+    rng = prog.rng
+    out = []
+    names = rng.sample(BUILTIN_FUNCTION_NAMES, rng.randint(1, 3))
+    cls = prog.fresh("K")
+    fields = [Field(n, INT, small_int(rng)) for n in names]
+    init_param = prog.fresh("p")
+    total = Bin("+", Member(This(), names[0]), Name(init_param))
+    methods = [Func("__init__", [(init_param, INT)], INT,
+                    [Assign(Member(This(), names[0]), total), Return(Member(This(), names[0]))])]
+    reader = prog.fresh("m")
+    summed = Member(This(), names[0])
+    for n in names[1:]:
+        summed = Bin("+", summed, Member(This(), n))
+    methods.append(Func(reader, [], INT, [Return(Bin("+", summed, Call("__init__", [Lit(0)])))]))
+    ctor = None
+    if rng.random() < 0.5:
+        cp = prog.fresh("cp")
+        ctor = ([(cp, INT)], [Assign(Member(This(), names[-1]), Name(cp))])
+    prog.decls.append(ClassDecl(cls, None, fields, ctor, methods))
+    ctor_args = [small_int(rng)] if ctor else []
+    o = prog.fresh("o")
+    out.append(Let(o, Call(cls, ctor_args)))
+    out.append(Print(MCall(Name(o), "__init__", [small_int(rng)])))
+    out.append(Print(MCall(Name(o), reader, [])))
+    out.append(Print(Member(Name(o), rng.choice(names))))
+    if rng.random() < 0.5:
+        sub = prog.fresh("S")
+        other = prog.fresh("m")
+        prog.decls.append(ClassDecl(sub, cls, [], None, [
+            Func(other, [], INT, [Return(Bin("*", MCall(This(), "__init__", [Lit(1)]), Lit(2)))])]))
+        so = prog.fresh("so")
+        out.append(Let(so, Call(sub, [small_int(rng)] if ctor else [])))
+        out.append(Print(MCall(Name(so), other, [])))
+        out.append(Print(MCall(Name(so), "__init__", [Lit(0)])))
+    # A variable and a parameter of such names, written and never read; the functions still work.
+    v = rng.choice(BUILTIN_FUNCTION_NAMES)
+    out.append(Let(v, small_int(rng)))
+    out.append(Assign(Name(v), small_int(rng)))
+    f, fp = prog.fresh("f"), rng.choice(BUILTIN_FUNCTION_NAMES)
+    prog.decls.append(Func(f, [(fp, INT)], INT, [Return(Lit(1))]))
+    out.append(Print(Bin("+", Call(f, [small_int(rng)]), Call("max", [small_int(rng), small_int(rng)]))))
+    out.append(Print(Bin("+", Call("len", [Lit("abc")]), Call("abs", [small_int(rng)]))))
+    return out
+
+
 FAMILIES = {
     # ordinary
     "arith": fam_arith,
@@ -1669,6 +1924,11 @@ FAMILIES = {
     "neg_zero": fam_neg_zero,
     "long_chain": fam_long_chain,
     "deep_nesting": fam_deep_nesting,
+    # values both targets treat alike
+    "unicode_text": fam_unicode_text,
+    "any_values": fam_any_values,
+    "collection_equality": fam_collection_equality,
+    "builtin_members": fam_builtin_members,
 }
 
 
