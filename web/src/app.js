@@ -168,6 +168,8 @@ function buildNow() {
   if (!compiler) return null;
   lastBuild = build();
   $('compile-time').textContent = `compiled in ${lastBuild.milliseconds.toFixed(1)} ms`;
+  // After a failure the last generated text stays, dimmed.
+  $('output').classList.toggle('stale', !lastBuild.ok);
   if (lastBuild.ok) {
     setOutput(lastBuild.code);
     $('problems').replaceChildren();
