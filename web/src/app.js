@@ -70,7 +70,7 @@ function texts() {
 function renderTabs() {
   const tabs = $('tabs');
   tabs.replaceChildren();
-  const failing = new Set((lastBuild?.diagnostics ?? []).map((d) => fileOfDiagnostic(d)));
+  const failing = new Set((lastBuild?.ok ? [] : lastBuild?.diagnostics ?? []).map((d) => fileOfDiagnostic(d)));
   for (const name of docs.keys()) {
     const tab = document.createElement('button');
     tab.setAttribute('role', 'tab');
@@ -205,14 +205,17 @@ function offsetOf(doc, line, column) {
 function showDiagnostics() {
   const doc = editor.state.doc;
   const marks = [];
-  if (lastBuild && !lastBuild.ok) {
+  // A failure's diagnostics, and any warnings or hints a successful build reports.
+  if (lastBuild) {
     for (const d of lastBuild.diagnostics ?? []) {
       if (fileOfDiagnostic(d) !== current) continue;
-      const from = offsetOf(doc, d.line, d.column);
+      let from = offsetOf(doc, d.line, d.column);
       let to = d.end_line ? offsetOf(doc, d.end_line, d.end_column) : from;
       if (to <= from) to = Math.min(doc.length, from + 1);
-      if (to <= from && from > 0) marks.push({ from: from - 1, to: from, severity: 'error', message: d.message });
-      else marks.push({ from, to, severity: d.severity === 'warning' ? 'warning' : 'error', message: d.message });
+      // At the very end of the text, the last character is marked.
+      if (to <= from && from > 0) from -= 1;
+      const severity = d.severity === 'warning' ? 'warning' : d.severity === 'hint' || d.severity === 'information' ? 'info' : 'error';
+      marks.push({ from, to, severity, message: d.message });
     }
   }
   editor.dispatch(setDiagnostics(editor.state, marks));
