@@ -5,13 +5,11 @@
 
 namespace tavro::cli {
 
-// Opens the interpreter's module (tavro-python.so, the only part of the tool linked with
-// libpython, so only this path pays for loading it), starts the interpreter, runs `code` as the
-// module "__main__" with `file_name` as its file name, and shuts the interpreter down again, so the
-// program's buffered output is written before this returns. The program shares the tool's standard
+// Starts the embedded interpreter, runs `code` as the module "__main__" with `file_name` as its
+// file name, and shuts the interpreter down again, so the program's buffered output is written before this returns. The program shares the tool's standard
 // streams, working directory and environment. An escaping ValueError raises PythonValueError, a
 // FileNotFoundError PythonFileNotFoundError, a KeyboardInterrupt (SIGINT) PythonInterrupted,
-// anything else (also text the interpreter rejects, or a module that cannot be loaded)
+// anything else (also text the interpreter rejects, or an interpreter that cannot start)
 // PythonFailure.
 void run_python_in_process(const std::string& code, const std::string& file_name);
 

@@ -178,30 +178,43 @@ TEST_F(EndToEnd, AnInstalledToolRunsFromAnyFolderOnBothTargets) {
   TempDir elsewhere;
   RunOptions options;
   options.cwd = elsewhere.path();
-  // The loader's report of the files it opens shows the installed interpreter module in use, and
-  // only where Python runs in-process.
-  options.env_set["LD_DEBUG"] = "files";
   for (const char* target : {"python", "js"}) {
     SCOPED_TRACE(target);
     auto result =
         run_process(tool.string(), {"run", (dir_.path() / "hello.tavro").string(), "--target", target}, options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, std::string("\n=== Execution ===\n") + kHelloOutput);
-    const bool python = std::string(target) == "python";
-    const std::size_t module = result.err.find("/tavro-python.so [0];  dynamically loaded");
-    EXPECT_EQ(module != std::string::npos, python) << result.err;
-    if (module != std::string::npos) {
-      const std::size_t line = result.err.rfind('\n', module) + 1;
-      EXPECT_NE(result.err.substr(line, module - line).find("file=" + prefix.path().string() + "/"),
-                std::string::npos)
-          << result.err.substr(line, module - line);
-    }
   }
   options.env_set.clear();
   auto version = run_process(tool.string(), {"--version"}, options);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, run_tavro({"--version"}).out);
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+// In-process Python gives programs the depth node gives a simple recursive function; a deeper
+// recursion, also one through constructors (whose calls go through the interpreter's C code and
+// its stack), ends with the located RecursionError, never a crash.
+TEST_F(EndToEnd, RecursionGoesAsDeepAsUnderNodeAndEndsWithRecursionError) {
+  dir_.write("deep.tavro",
+             "func depth(n: int): int {\n    if (n == 0) {\n        return 0;\n    }\n"
+             "    return 1 + depth(n - 1);\n}\n\nprint(depth(10000));\n");
+  for (const char* target : {"python", "js"}) {
+    SCOPED_TRACE(target);
+    auto result = tavro({"run", "deep.tavro", "--quiet", "--target", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "10000\n");
+  }
+  dir_.write("deeper.tavro",
+             "class Chain {\n    let rest: Chain = null;\n\n    constructor(n: int) {\n        if (n > 0) {\n"
+             "            rest = Chain(n - 1);\n        }\n    }\n}\n\nprint(\"start\");\nlet chain = Chain(100000);\n");
+  auto result = tavro({"run", "deeper.tavro", "--quiet"});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "start\n");
+  EXPECT_NE(result.err.find("  File \"deeper.tavro\", line 6, in constructor\n    rest = Chain(n - 1);\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(result.err.ends_with("RecursionError: maximum recursion depth exceeded\n")) << result.err;
 }
 
 TEST_F(EndToEnd, ProgramsReadTheToolsStandardInput) {
