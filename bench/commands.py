@@ -72,6 +72,8 @@ def main():
         tools.append(("baseline", os.path.abspath(options.baseline)))
     node = shutil.which("node")
 
+    # The benchmarks' programs are built on demand only.
+    subprocess.run(["cmake", "--build", build, "--target", "write_program"], check=True, stdout=subprocess.DEVNULL)
     with tempfile.TemporaryDirectory() as work:
         sizes = {}
         for mb in (1, 10):

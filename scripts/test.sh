@@ -5,8 +5,18 @@
 # second pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# With TAVRO_PHASE_TIMES=1 (CI), each phase prints how long it took.
+phase_start=$SECONDS
+phase_done() {
+  [[ ${TAVRO_PHASE_TIMES:-0} == 1 ]] && echo "=== phase $1: $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+bash scripts/setup.sh
+phase_done installs
 bash scripts/build.sh
+phase_done build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+phase_done tests
 
 [[ ${TAVRO_SANITIZED_TESTS:-1} == 0 ]] && exit 0
 echo
@@ -14,6 +24,7 @@ echo "=== Sanitized tests (build-asan) ==="
 [[ -f build-asan/CMakeCache.txt ]] ||
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BUILD_BENCH=OFF
 cmake --build build-asan -j"$(nproc)"
+phase_done sanitized-build
 reports=build-asan/sanitizer-reports
 rm -rf "$reports"
 source fuzz/sanitizers/env.sh
@@ -28,4 +39,5 @@ if compgen -G "$reports/report.*" >/dev/null; then
   done
   status=1
 fi
+phase_done sanitized-tests
 exit "$status"
