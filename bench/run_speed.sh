@@ -29,8 +29,9 @@ for source in "$programs"/*.tavro; do
   "$tavro" compile "$name.tavro" --save --out "$name.js" --target js >/dev/null
   commands=(-n run "$tavro run $name.tavro --quiet" -n python3 "$python $name.py" -n node "$node $name.js")
   [[ -z $other ]] || commands+=(-n other-run "$other run $name.tavro --quiet")
+  # hyperfine's warnings about a busy machine go to a log, shown only when it fails.
   hyperfine --shell=none --warmup 1 --runs "$runs" --style none --export-json "$name.json" "${commands[@]}" \
-    >/dev/null
+    >/dev/null 2>"$name.log" || { cat "$name.log" >&2; exit 1; }
 done
 
 "$python" - "$work"/*.json <<'PY'
