@@ -1887,7 +1887,8 @@ def fam_builtin_members(prog, ctx):
         out.append(Print(MCall(Name(so), other, [])))
         out.append(Print(MCall(Name(so), "__init__", [Lit(0)])))
     # A variable and a parameter of such names, written and never read; the functions still work.
-    v = rng.choice(BUILTIN_FUNCTION_NAMES)
+    # (Each name once per program: the snippets may share a scope.)
+    v = prog.reserved(BUILTIN_FUNCTION_NAMES, "v")
     out.append(Let(v, small_int(rng)))
     out.append(Assign(Name(v), small_int(rng)))
     f, fp = prog.fresh("f"), rng.choice(BUILTIN_FUNCTION_NAMES)
