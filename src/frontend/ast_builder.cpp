@@ -18,23 +18,22 @@ int deepest(const Values&... values) {
   return std::max({0, values.depth...});
 }
 
-// The depth below a binary operator that continues a chain of the same operator. Its left operand
-// does not count as a level: a chain such as `a + b + c + ...` nests to the left as deep as it is
-// long, every later stage follows such a left spine in a loop, and both targets read a long run
-// of one operator without nesting, so chains of any length are accepted. Its right operand does
-// count, and so does a left operand with another operator.
+// The depth below a binary operator that continues a chain of operators of its precedence
+// level. Its left operand does not count as a level: a chain such as `a + b - c + ...` nests to
+// the left as deep as it is long, every later stage follows such a left spine in a loop, and both
+// targets read a long run of one level without nesting, so chains of any length are accepted. Its
+// right operand does count, and so does a left operand of another level.
 int spine_depth(const Value& left, const Value& right) { return std::max({0, left.depth - 1, right.depth}); }
 
-// The spellings of the operators, as the tree holds them, and whether a run of the operator is
-// read as a flat chain (see spine_depth).
+// The spellings of the operators, as the tree holds them, and the level whose runs are read as a
+// flat chain (see spine_depth; 0 for operators whose runs count every level).
 struct OperatorSpelling {
   const char* text;
-  bool chains;
+  int chain_level;
 };
 constexpr OperatorSpelling kOperators[] = {
-    {"??", false}, {"+", true},   {"-", true},   {"*", true},    {"/", true},  {"%", true},
-    {"==", false}, {"!=", false}, {">", false},  {">=", false},  {"<", false}, {"<=", false},
-    {"and", true}, {"or", true},  {"not", false},
+    {"??", 0}, {"+", 1},  {"-", 1},  {"*", 2},   {"/", 2}, {"%", 2},  {"==", 0}, {"!=", 0},
+    {">", 0},  {">=", 0}, {"<", 0},  {"<=", 0},  {"and", 3}, {"or", 4}, {"not", 0},
 };
 static_assert(std::size(kOperators) == ASTBuilder::kOperatorCount);
 
@@ -492,7 +491,8 @@ Value ASTBuilder::binary(const Value& left, Operator op, const Value& right) {
   // A rule result keeps the operator that built it. Comparisons and "??" are not written as flat
   // chains, so their chains count every level.
   const auto marker = static_cast<unsigned char>(static_cast<int>(op) + 1);
-  const bool continues_chain = spelling.chains && left.binary_operator == marker;
+  const bool continues_chain = spelling.chain_level != 0 && left.binary_operator != 0 &&
+                               kOperators[left.binary_operator - 1].chain_level == spelling.chain_level;
   Value result = node_result(expr, continues_chain ? spine_depth(left, right) : deepest(left, right));
   result.binary_operator = marker;
   return result;
@@ -634,7 +634,10 @@ Value ASTBuilder::string(const Value& token) {
     value = decoded;
   }
   if (value.find("${") != std::string_view::npos) {
-    return interpolate(value, token.line, token.column);
+    // Up to its first escape, the decoded text is the written text after the opening quote.
+    const std::size_t escape = written.find('\\');
+    return interpolate(value, escape == std::string_view::npos ? value.size() : escape - 1, token.line,
+                       token.column);
   }
   auto* literal = make<ast::Literal>(token.line, token.column);
   literal->set_value(text(value));
@@ -655,8 +658,11 @@ Value ASTBuilder::false_lit() {
 Value ASTBuilder::null_lit() { return node_result(make<ast::Literal>(), 0); }
 
 // A decoded string with `${...}` becomes raw pieces and str(expression) calls joined by "+" from
-// left to right, every node of the string itself positioned at the string token.
-Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
+// left to right, every node of the string itself positioned at the string token. The nodes of an
+// embedded expression are placed where they are written in the file when the decoded text up to
+// the expression's end is the written text (`as_written` is the length of that common prefix; a
+// string stays on one line), and at the string token when an escape comes before.
+Value ASTBuilder::interpolate(std::string_view value, std::size_t as_written, int line, int column) {
   std::vector<InterpolationMatch> matches = find_interpolations(value);
   auto raw_piece = [&](std::size_t from, std::size_t to) {
     auto* literal = make<ast::Literal>(line, column);
@@ -673,6 +679,10 @@ Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
   std::vector<Value> pieces;
   pieces.reserve(2 * matches.size() + 1);
   std::size_t cursor = 0;
+  // The column of value[counted], counted in characters as the lexer counts them (the text
+  // starts after the opening quote), advanced from one expression to the next.
+  std::size_t counted = 0;
+  int counted_column = column + 1;
   for (const InterpolationMatch& match : matches) {
     if (match.begin > cursor) pieces.push_back(raw_piece(cursor, match.begin));
     std::string_view source = trim_whitespace(
@@ -690,6 +700,15 @@ Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
     if (parsed.error) {
       return fail("Invalid interpolation expression '" + std::string(source) +
                   "': " + _build_syntax_message(*parsed.error));
+    }
+    const auto offset = static_cast<std::size_t>(source.data() - value.data());
+    if (match.group_end <= as_written) {
+      for (; counted < offset; ++counted) {
+        if ((static_cast<unsigned char>(value[counted]) & 0xC0) != 0x80) ++counted_column;
+      }
+      place_embedded(parsed.value.node, line, counted_column - 1, std::nullopt);
+    } else {
+      place_embedded(parsed.value.node, line, column, column);
     }
     auto* callee = make<ast::Var>(line, column);
     if (str_text_.empty()) str_text_ = text("str");
@@ -711,6 +730,16 @@ Value ASTBuilder::interpolate(std::string_view value, int line, int column) {
     result = node_result(join, spine_depth(result, pieces[i]));
   }
   return result;
+}
+
+// An embedded expression was parsed as a text of its own, on its line 1: its nodes move to
+// `line`, their columns shifted by `shift`, or all set to `fixed_column` when given.
+void ASTBuilder::place_embedded(ast::Node* root, int line, int shift, std::optional<int> fixed_column) {
+  ast::walk(root, walk_room_, [&](ast::Node* node) {
+    if (!node->has_position()) return;
+    node->line = line;
+    node->column = fixed_column ? *fixed_column : *node->column + shift;
+  });
 }
 
 }  // namespace tavro::frontend::detail

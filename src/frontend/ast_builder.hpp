@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
+#include "frontend/ast/walk.hpp"
 #include "frontend/text_interner.hpp"
 #include "frontend/parse_value.hpp"
 #include "frontend/syntax_errors.hpp"
@@ -204,7 +205,8 @@ class ASTBuilder {
   Value function(ast::Node* node, std::vector<ast::Param>& params, ast::Node*& return_type,
                  ast::NodeList<ast::Node>& body, const Value& name, const Value& params_value,
                  const Value& return_type_value, const Value& body_value);
-  Value interpolate(std::string_view text, int line, int column);
+  Value interpolate(std::string_view text, std::size_t as_written, int line, int column);
+  void place_embedded(ast::Node* root, int line, int shift, std::optional<int> fixed_column);
   Value call_expr(const Value& callee, const Value& args);
   Value chained_call(const Value& member_access, const Value& args);
 
@@ -234,6 +236,7 @@ class ASTBuilder {
   std::unique_ptr<ScratchNodes> scratch_;
   bool too_deep_ = false;
   bool failed_ = false;  // too deep, or an interpolation failed
+  std::vector<ast::Node*> walk_room_;  // place_embedded
   std::optional<TavroSyntaxErrors> interpolation_error_;
 
   // The items of the lists being collected (statements, class members, switch cases, arguments,

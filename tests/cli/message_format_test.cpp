@@ -38,6 +38,10 @@ TEST(MessageFormat, EachDiagnosticIsOneJsonLineInTheFileItIsIn) {
        {{"main.tavro", "let s = \"\xc3\xa9\xf0\x9f\x98\x80\"; let count: int = s;\n"}},
        R"j({"file":"{main}","line":1,"column":19,"end_line":1,"end_column":24,"severity":"error","kind":"semantic","message":"Cannot initialize 'count' of type int with string"}
 )j"},
+      {"an undeclared name inside an interpolation, at its place after non-ASCII text",
+       {{"main.tavro", "let total = 3;\n\nprint(\"\xc3\xa9\xf0\x9f\x98\x80 ${ total + totl }\");\n"}},
+       R"j({"file":"{main}","line":3,"column":22,"end_line":3,"end_column":26,"severity":"error","kind":"semantic","message":"Undeclared variable: 'totl'"}
+)j"},
       {"a syntax error inside an imported file",
        {{"main.tavro", "import \"lib/util\";\nprint(1);\n"},
         {"lib/util.tavro", "func f() {\n  return 1 +;\n}\n"}},

@@ -238,16 +238,20 @@ TEST(Nesting, HundredThousandLevelsGiveOneIssueWhereTheBoundIsCrossed) {
 TEST(Nesting, OperatorChainsAreFlatOtherChainsAreDeep) {
   const int n = 100000;
   // Every later stage follows the left spine of an operator chain in a loop, so a chain of any
-  // length is built, and so are the concatenations of many interpolations.
+  // length is built, whatever the mix of the operators of one precedence level, and so are the
+  // concatenations of many interpolations.
   ast::Arena arena;
-  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" + a", n) + ";", arena));
-  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" and a", n) + ";", arena));
+  for (const char* pair : {" + a - a", " * a % a", " / a * a", " and a && a", " or a || a"}) {
+    EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(pair, n) + ";", arena)) << pair;
+  }
   EXPECT_NO_THROW(
       frontend::parse_source_with_diagnostics("let s = \"" + repeat("${a}", 1000) + "\";", arena));
-  // A chain that changes operator, or of comparisons, counts every level, and so does a right
-  // operand.
-  EXPECT_NE(nesting_issue("let x = a" + repeat(" + a - a", 300) + ";").find(kTooDeep), std::string::npos);
+  // Operands of a tighter level stay right operands of a flat chain.
+  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" + a * a", n) + ";", arena));
+  EXPECT_NO_THROW(frontend::parse_source_with_diagnostics("let x = a" + repeat(" and a or a", n) + ";", arena));
+  // A chain of comparisons or "??" counts every level, and so does a right operand.
   EXPECT_NE(nesting_issue("let x = a" + repeat(" == a", 600) + ";").find(kTooDeep), std::string::npos);
+  EXPECT_NE(nesting_issue("let x = a" + repeat(" ?? a", 600) + ";").find(kTooDeep), std::string::npos);
   EXPECT_NE(nesting_issue("let x = " + repeat("a + (", 600) + "a" + repeat(")", 600) + ";").find(kTooDeep),
             std::string::npos);
   EXPECT_NE(nesting_issue("let x = a" + repeat(".b", n) + ";").find(kTooDeep), std::string::npos);

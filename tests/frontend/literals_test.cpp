@@ -131,22 +131,23 @@ TEST(Interpolation, BuildsStrCallsJoinedLeftToRight) {
   };
   const Case cases[] = {
       // A lone interpolation is just the str() call, positioned at the string token; the inner
-      // expression is positioned within its own trimmed text.
-      {R"(  "${x}")", R"(FuncCall@1:3(func=Var@1:3(name="str"), args=[Var@1:1(name="x")]))"},
+      // expression is positioned where it is written.
+      {R"(  "${x}")", R"(FuncCall@1:3(func=Var@1:3(name="str"), args=[Var@1:6(name="x")]))"},
       {R"("a${x}b${ y + 1 }")",
-       R"(BinOp@1:1(left=BinOp@1:1(left=BinOp@1:1(left=Literal@1:1("a"), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="x")])), op="+", right=Literal@1:1("b")), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[BinOp@1:1(left=Var@1:1(name="y"), op="+", right=Literal@1:5(1))])))"},
+       R"(BinOp@1:1(left=BinOp@1:1(left=BinOp@1:1(left=Literal@1:1("a"), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:5(name="x")])), op="+", right=Literal@1:1("b")), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[BinOp@1:11(left=Var@1:11(name="y"), op="+", right=Literal@1:15(1))])))"},
       {R"("${a}${b}")",
-       R"(BinOp@1:1(left=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="a")]), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="b")])))"},
+       R"(BinOp@1:1(left=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:4(name="a")]), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:8(name="b")])))"},
       {R"("${ n.upper() }!")",
-       R"(BinOp@1:1(left=FuncCall@1:1(func=Var@1:1(name="str"), args=[FuncCall@1:1(func=MemberAccess(obj=Var@1:1(name="n"), member="upper"), args=[])]), op="+", right=Literal@1:1("!")))"},
+       R"(BinOp@1:1(left=FuncCall@1:1(func=Var@1:1(name="str"), args=[FuncCall@1:5(func=MemberAccess(obj=Var@1:5(name="n"), member="upper"), args=[])]), op="+", right=Literal@1:1("!")))"},
       // No complete match: the whole value stays one literal.
       {R"("${open")", R"(Literal@1:1("${open"))"},
       {R"("${a{b}")", R"(Literal@1:1("${a{b}"))"},
       // A brace before the closing one spoils only that candidate.
       {R"("x ${a{ ${b}")",
-       R"(BinOp@1:1(left=Literal@1:1("x ${a{ "), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="b")])))"},
+       R"(BinOp@1:1(left=Literal@1:1("x ${a{ "), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:11(name="b")])))"},
       // Interpolation works on the decoded value: a backslash before "$" stays as a raw piece, and
-      // an escaped "$" starts an interpolation too.
+      // an escaped "$" starts an interpolation too. After an escape, the written column of an
+      // expression is not known: it is positioned at the string token.
       {R"("\${x}")",
        R"(BinOp@1:1(left=Literal@1:1("\"), op="+", right=FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="x")])))"},
       {R"("\x24{x}")", R"(FuncCall@1:1(func=Var@1:1(name="str"), args=[Var@1:1(name="x")]))"},
@@ -154,10 +155,10 @@ TEST(Interpolation, BuildsStrCallsJoinedLeftToRight) {
   for (const Case& c : cases) {
     EXPECT_EQ(expression_tree(c.source), c.tree) << c.source;
   }
-  // An escaped line feed inside the expression counts as a line of the expression text.
+  // An escaped line feed inside the expression: every node at the string token.
   EXPECT_EQ(
-      expression_tree(R"("${a +\n b}")"),
-      R"(FuncCall@1:1(func=Var@1:1(name="str"), args=[BinOp@1:1(left=Var@1:1(name="a"), op="+", right=Var@2:2(name="b"))]))");
+      expression_tree(R"(  "${a +\n b}")"),
+      R"(FuncCall@1:3(func=Var@1:3(name="str"), args=[BinOp@1:3(left=Var@1:3(name="a"), op="+", right=Var@1:3(name="b"))]))");
 }
 
 TEST(Interpolation, BadExpressionsAreOneIssueAtTheStringToken) {

@@ -57,6 +57,32 @@ test('syntax and semantic errors come and go as the text changes', async () => {
   }
 });
 
+test('an error inside an interpolation is published at the expression, as the command line places it', async () => {
+  // After non-ASCII text (UTF-16 columns); after an escape, the column is the string's.
+  const text = 'let total = 3;\nprint("😀 ${ total + totl }");\n';
+  const escaped = 'let total = 3;\nprint("\\t ${totl}");\n';
+  const program = writeProgram({ 'main.tavro': text, 'escaped.tavro': escaped });
+  const uri = program.uri('main.tavro');
+  const session = await startSession();
+  try {
+    await session.open(uri, text);
+    const [error] = await session.diagnosticsOf(uri);
+    const [cli] = commandLineDiagnostics(program.path('main.tavro'));
+    assert.strictEqual(error.message, "Undeclared variable: 'totl'");
+    assert.strictEqual(cli.message, error.message);
+    assert.deepStrictEqual(error.range.start, positionOf(text, 'totl'));
+    assert.deepStrictEqual([cli.line, cli.column], [2, 21], 'the emoji counts once on the command line');
+
+    await session.change(uri, escaped, 2);
+    const [atString] = await session.diagnosticsOf(uri);
+    assert.deepStrictEqual(atString.range.start, positionOf(escaped, '"'));
+    assert.strictEqual(commandLineDiagnostics(program.path('escaped.tavro'))[0].column, 7);
+  } finally {
+    await session.stop();
+    program.remove();
+  }
+});
+
 test('an error inside an imported file is published on that file, from its open buffer or from disk', async () => {
   const program = writeProgram({
     'main.tavro': 'import "lib/shapes";\nprint(area(2));\n',

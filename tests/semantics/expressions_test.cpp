@@ -164,8 +164,15 @@ TEST(Expressions, BareMethodCallsAndFieldNamesInsideClasses) {
   });
 }
 
-TEST(Expressions, InterpolatedNamesHaveTheirOwnPositions) {
-  // Positions inside ${...} count from the start of the interpolated text.
-  expect_semantics({{"let a = 1;\nlet s = \"value: ${ a + missing }\";",
-                     "Line 1, column 5: Undeclared variable: 'missing'"}});
+TEST(Expressions, ErrorsInsideInterpolationsAreAtTheirPlaceInTheFile) {
+  expect_semantics({
+      {"let total = 3;\n\nprint(\"total: ${totl}\");", "Line 3, column 17: Undeclared variable: 'totl'"},
+      {"let a = 1;\nlet s = \"value: ${ a + missing }\";", "Line 2, column 24: Undeclared variable: 'missing'"},
+      // Columns count characters.
+      {"let s = \"\xc3\xa9\xe2\x9c\x93 ${1} ${ 'in' + nope }\";", "Line 1, column 28: Undeclared variable: 'nope'"},
+      {"let n = 1;\nprint(\"${n} and ${n.upper()}\");", "Line 2, column 19: Cannot call member 'upper' on type int"},
+      // An escape after the expression leaves its column known; one before it, not: the string token.
+      {"let s = \"${zz} \\t\";", "Line 1, column 12: Undeclared variable: 'zz'"},
+      {"let ok = 1;\nlet s = \"${ok} \\u00e9 ${zz}\";", "Line 2, column 9: Undeclared variable: 'zz'"},
+  });
 }

@@ -58,20 +58,27 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
     }
     return true;
   };
+  const auto has_text = [&](std::size_t first, std::size_t run) {
+    for (std::size_t i = first; i < first + run; ++i) {
+      if (is_string(spine[i])) return true;
+    }
+    return false;
+  };
+  // A run of + and - that joins strings does so in its upper + operators only (once the running
+  // value is a string, only + may follow): those are written as a sum and the rest below them
+  // as arithmetic (see the first run below). A run with the loose `+` of an operand of type any
+  // (see adds_loosely) is written nested.
   const auto flattens = [&](std::size_t first, std::size_t run) {
     const int level = shared::precedence_level(spine[first]->op);
-    if (level == 2 || level == 3 || level == 4) return true;
-    if (level != 1) return false;
-    if (all_plus(first, run)) return true;
-    // A run that mixes + and - is flat only as arithmetic: a string sum would need a conversion
-    // of the running value in its middle.
-    for (std::size_t i = first; i < first + run; ++i) {
-      if (is_string(spine[i]) || adds_loosely(*spine[i])) return false;
+    if (level == 1) {
+      for (std::size_t i = first; i < first + run; ++i) {
+        if (adds_loosely(*spine[i])) return false;
+      }
     }
-    return true;
+    return level >= 1 && level <= 4;
   };
-  const std::size_t long_run = shared::next_long_run(spine, 0, flattens);
-  if (long_run == 0) {
+  std::size_t count = shared::next_long_run(spine, 0, flattens);
+  if (count == 0) {
     const std::size_t run = shared::run_length(spine, 0);
     bool loosely = false;
     for (std::size_t i = 0; i < run && !loosely; ++i) loosely = adds_loosely(*spine[i]);
@@ -92,36 +99,21 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
       long_sum(spine, run, out);
       return;
     }
-    const std::string_view op = spine[0]->op;
-    bool one_operator = true;
-    for (std::size_t i = 0; i < run && one_operator; ++i) one_operator = spine[i]->op == op;
-    if (run > kLongFlatChain && one_operator && op != "and" && op != "or") {
-      // Python's compiler recurses on a flat chain too; a very long one is folded by a helper,
-      // which applies the operator to its operands in order ("and" and "or" are flat in Python).
-      state_.needs.insert("fold");
-      out += "_tavro_fold(lambda a, b: a ";
-      out += op;
-      out += " b, ";
-      below(spine, run, out);
-      for (std::size_t n = run; n-- > 0;) {
-        out += ", ";
-        expression(spine[n]->right, out);
+    std::size_t joins = 0;  // the + operators at the top of the run
+    while (joins < run && spine[joins]->op == "+") ++joins;
+    if (shared::precedence_level(spine[0]->op) == 1 && has_text(0, joins)) {
+      if (joins > shared::kLongChain) {
+        long_sum(spine, joins, out);
+        return;
       }
-      out += ')';
+      count = joins;
+    } else {
+      flat_run(spine, run, out);
       return;
     }
-    out += '(';
-    below(spine, run, out);
-    for (std::size_t n = run; n-- > 0;) {
-      shared::append_spaced(out, spine[n]->op);
-      expression(spine[n]->right, out);
-    }
-    out += ')';
-    return;
   }
   // The operators above the first long run are written nested: the openings outermost first,
   // then their leftmost operand, then each operator with its right operand, innermost first.
-  const std::size_t count = long_run;
   const auto converts_left = [&](std::size_t i) {
     const ast::Node* left = i + 1 < spine.size() ? spine[i + 1] : spine.back()->left;
     return spine[i]->op == "+" && is_string(spine[i]) && !is_string(left) && facts_ != nullptr &&
@@ -162,6 +154,54 @@ void Generator::binary_chain(const ast::BinOp& top, std::string& out) {
     operand(e.right, e.op == "+" && is_string(&e), out);
     out += ')';
   }
+}
+
+void Generator::flat_run(const shared::LeftSpine& spine, std::size_t run, std::string& out) {
+  const std::string_view op = spine[0]->op;
+  bool one_operator = true;
+  for (std::size_t i = 0; i < run && one_operator; ++i) one_operator = spine[i]->op == op;
+  if (run > kLongFlatChain && one_operator && op != "and" && op != "or") {
+    // Python's compiler recurses on a flat chain too; a very long one is folded by a helper,
+    // which applies the operator to its operands in order ("and" and "or" are flat in Python).
+    state_.needs.insert("fold");
+    out += "_tavro_fold(lambda a, b: a ";
+    out += op;
+    out += " b, ";
+    below(spine, run, out);
+    for (std::size_t n = run; n-- > 0;) {
+      out += ", ";
+      expression(spine[n]->right, out);
+    }
+    out += ')';
+    return;
+  }
+  if (run > kLongFlatChain && !one_operator) {
+    // A very long run that mixes operators is written in pieces of kLongFlatChain operators, in
+    // order: each piece's value is bound to __tavro_run, which the next piece starts from, and the
+    // last one is the value of the whole (an operand holding such a run of its own reads
+    // __tavro_run before it binds it again).
+    out += "(__tavro_run := (";
+    below(spine, run, out);
+    std::size_t in_piece = 0;
+    for (std::size_t n = run; n-- > 0;) {
+      if (in_piece == kLongFlatChain) {
+        out += "), __tavro_run := (__tavro_run";
+        in_piece = 0;
+      }
+      shared::append_spaced(out, spine[n]->op);
+      expression(spine[n]->right, out);
+      ++in_piece;
+    }
+    out += "))[-1]";
+    return;
+  }
+  out += '(';
+  below(spine, run, out);
+  for (std::size_t n = run; n-- > 0;) {
+    shared::append_spaced(out, spine[n]->op);
+    expression(spine[n]->right, out);
+  }
+  out += ')';
 }
 
 void Generator::below(const shared::LeftSpine& spine, std::size_t count, std::string& out) {

@@ -266,6 +266,7 @@ class Generator {
   // The same for `t += v` whose target is written as it stands (shared::is_simple_expression).
   bool assigns_loosely(const ast::CompoundAssign& assign) const;
   void below(const shared::LeftSpine& spine, std::size_t count, std::string& out);
+  void flat_run(const shared::LeftSpine& spine, std::size_t run, std::string& out);
   void long_sum(const shared::LeftSpine& spine, std::size_t run, std::string& out);
   void builtin_call(const ast::FuncCall& node, const semantics::Builtin& row, std::string& out);
   void write_form(std::string_view form, std::vector<shared::FormPiece> pieces, std::size_t first_argument,
