@@ -268,6 +268,70 @@ TEST_F(EndToEnd, ErrorsOfTheSourceKeepTheirLinesWhateverTheLineEnds) {
   EXPECT_NE(debug.err.find("analyze_program"), std::string::npos) << debug.err;
 }
 
+// Text nested `levels` deep around `inner`: each level opens with `open` and closes with `close`,
+// one level a line when `lines` is set.
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close,
+                   bool lines = false) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += (lines ? std::string(static_cast<std::size_t>(4 * i), ' ') : "") + open;
+  text += inner;
+  for (int i = levels; i-- > 0;) text += (lines ? std::string(static_cast<std::size_t>(4 * i), ' ') : "") + close;
+  return text;
+}
+
+TEST_F(EndToEnd, NestingBeyondPythonsLimitsIsRefusedForPythonAloneAndTheLimitItselfRuns) {
+  const std::string call = "func inc(x: int): int { return x + 1; }\nprint(\"start\");\n";
+  struct Case {
+    std::string name, at_limit, beyond, message;
+  };
+  const Case cases[] = {
+      {"calls", call + "print(" + nested(199, "inc(", "0", ")") + ");\n",
+       call + "print(" + nested(200, "inc(", "0", ")") + ");\n",
+       "Line 3, column 7: Nesting too deep for Python at this call: more than 200 calls, lists, dictionaries, "
+       "indexes and operations open at once (Python's limit); store a part in a variable first, or use "
+       "--target js"},
+      {"loops", "print(\"start\");\n" + nested(20, "for (k in [1]) {\n", "print(20);\n", "}\n", true),
+       "print(\"start\");\n" + nested(21, "for (k in [1]) {\n", "print(21);\n", "}\n", true),
+       "Line 22, column 86: Nesting too deep for Python at this loop: more than 20 loops and try blocks "
+       "inside each other in one function (Python's limit, where a catch counts two); move a part into a "
+       "function, or use --target js"},
+      {"if blocks", "print(\"start\");\n" + nested(99, "if (true) {\n", "print(99);\n", "}\n", true),
+       "print(\"start\");\n" + nested(100, "if (true) {\n", "print(100);\n", "}\n", true),
+       "Line 102, column 7: Nesting too deep for Python at this statement: more than 99 levels of blocks "
+       "(Python's limit); move a part into a function, or use --target js"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("limit.tavro", c.at_limit);
+    dir_.write("beyond.tavro", c.beyond);
+    // At the limit: runs in-process, and saved, under python3 and node.
+    auto ran = tavro({"run", "limit.tavro"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(ran.out.starts_with("\n=== Execution ===\nstart\n")) << ran.out;
+    ASSERT_EQ(tavro({"compile", "limit.tavro", "--save"}).status, 0);
+    ASSERT_EQ(tavro({"compile", "limit.tavro", "--target", "js", "--save"}).status, 0);
+    for (const auto& [runtime, path] : {std::pair<std::string, std::string>{"python3", "output/limit.py"},
+                                        {"node", "output/limit.js"}}) {
+      auto saved = run_saved(runtime, path);
+      EXPECT_EQ(saved.status, 0) << runtime << "\n" << saved.err;
+      EXPECT_EQ(saved.out, "start\n" + ran.out.substr(std::string("\n=== Execution ===\nstart\n").size()))
+          << runtime;
+    }
+    // One level more: refused for Python before anything runs or is written; node runs it.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", "beyond.tavro"}, {"compile", "beyond.tavro", "--save"}}) {
+      auto refused = tavro(args);
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.out, "");
+      EXPECT_EQ(refused.err, "Semantic error: " + c.message + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir_.path() / "output/beyond.py"));
+    auto js = tavro({"run", "beyond.tavro", "--target", "js"});
+    EXPECT_EQ(js.status, 0) << js.err;
+    EXPECT_TRUE(js.out.starts_with("\n=== Execution ===\nstart\n")) << js.out;
+  }
+}
+
 TEST_F(EndToEnd, SyntaxErrorsAreReportedUnderTheirHeading) {
   dir_.write("broken.tavro", "let x: int = ;\nlet y: int = 2;\n");
   auto result = tavro({"run", "broken.tavro"});

@@ -1,7 +1,11 @@
 // The program level: prelude, statements and the main guard.
 #include "codegen/python/transpiler.hpp"
 
+#include <algorithm>
+
 #include "codegen/python/generator.hpp"
+#include "codegen/python/limits.hpp"
+#include "semantics/semantic_error.hpp"
 
 namespace tavro::codegen::python {
 
@@ -46,17 +50,38 @@ std::string program_text(std::span<ast::Node* const> statements, std::span<ast::
   return text;
 }
 
+// The text of an analysed program, refused when Python could not compile it (see limits.hpp):
+// the error is placed at the statement that the line at fault was written for, found by writing
+// the text again with a location table when none was asked for.
+std::string checked_program_text(const ir::IRProgram& program, LocationTable* locations) {
+  std::string text = program_text(program.statements, program.order, &program.facts, locations,
+                                  expected_text_size(program.arena->size()));
+  const std::optional<LimitBreach> breach = find_limit_breach(text);
+  if (!breach) return text;
+  LocationTable found;
+  if (locations == nullptr) {
+    text.clear();
+    text.shrink_to_fit();
+    program_text(program.statements, program.order, &program.facts, &found, 0);
+    locations = &found;
+  }
+  // The line's own statement, or (for a statement the tree left without a position, such as
+  // `while (true)`) the first positioned line after it.
+  const std::vector<LocatedLine>& lines = locations->lines();
+  const auto at = std::lower_bound(lines.begin(), lines.end(), breach->line,
+                                   [](const LocatedLine& line, std::uint32_t wanted) { return line.generated_line < wanted; });
+  if (at == lines.end()) throw semantics::TavroSemanticError(std::string(breach->message));
+  throw semantics::TavroSemanticError(std::string(breach->message), static_cast<int>(at->source.line),
+                                      static_cast<int>(at->source.column), at->source.file);
+}
+
 }  // namespace
 
-std::string transpile(const ir::IRProgram& program) {
-  return program_text(program.statements, program.order, &program.facts, nullptr,
-                      expected_text_size(program.arena->size()));
-}
+std::string transpile(const ir::IRProgram& program) { return checked_program_text(program, nullptr); }
 
 std::string transpile(const ir::IRProgram& program, LocationTable& locations) {
   locations = LocationTable();
-  return program_text(program.statements, program.order, &program.facts, &locations,
-                      expected_text_size(program.arena->size()));
+  return checked_program_text(program, &locations);
 }
 
 std::string transpile(const ast::Program& program) {
