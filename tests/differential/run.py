@@ -32,13 +32,15 @@ GROUPS = {
     "ordinary": ["arith", "control", "functions", "classes", "lists", "dicts", "strings", "scopes",
                  "reserved_names"],
     "faults": ["dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally", "shadow_names",
-               "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting"],
+               "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain", "deep_nesting",
+               "mixed_chains"],
 }
 # What CI runs (tests/differential/CMakeLists.txt): the families that pass on both targets today.
 # A family joins this list once the faults it exercises are fixed.
 GROUPS["passing"] = GROUPS["ordinary"] + [
     "dunder_names", "special_keys", "builtin_names", "concat", "len", "forward_decl", "continue_finally",
-    "shadow_names", "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain"]
+    "shadow_names", "field_init", "field_forward", "reserved_classes", "eval_order", "neg_zero", "long_chain",
+    "deep_nesting", "mixed_chains"]
 # Values that both targets treat alike since they compare, add and count them the same way.
 GROUPS["alike"] = ["unicode_text", "any_values", "collection_equality", "builtin_members"]
 GROUPS["passing"] += GROUPS["alike"]
@@ -73,6 +75,7 @@ def parse_families(text):
 
 
 HEADING = "=== Execution ===\n"
+PYTHON_REFUSAL = "Nesting too deep for Python"
 
 
 def program_output(out):
@@ -110,6 +113,13 @@ def check(args, workdir, seed, families):
     for target in args.targets:
         status, out, err = run_target(args.tavro, path, target, args.timeout)
         expected = "".join(line + "\n" for line in gen.expected[target])
+        if target == "py" and gen.python_limit is not None:
+            # Nesting beyond Python's limits: refused before anything runs, with tavro's message.
+            refused = status == 1 and out.startswith("(no execution heading)") and PYTHON_REFUSAL in err
+            if refused or (gen.python_limit == "either" and status == 0 and out == expected):
+                continue
+            if gen.python_limit == "refuse":
+                expected = "(refused: %s...)\n" % PYTHON_REFUSAL
         if status != 0 or out != expected:
             failures[target] = (status, out, err, expected)
     return gen, failures

@@ -102,6 +102,7 @@ class Program:
         self.allow_float_print = False
         self.top_level = rng.random() < 0.4
         self.agreement_only = False  # no expected lines: the targets must agree with each other
+        self.python_limit = None  # what Python must do with deep nesting: see fam_deep_nesting
 
     def fresh(self, prefix):
         self.counter += 1
@@ -1589,43 +1590,216 @@ def fam_long_chain(prog, ctx):
     return out
 
 
+# Python's compiler refuses a text with more than 200 brackets open at once, more than 20 loops
+# and try blocks inside each other in one function (a try with finally counts two, a catch two more
+# than its try) and 100 levels of indentation; for Python, tavro refuses such a program before it
+# runs ("Nesting too deep for Python ..."), while JavaScript runs it. A snippet of deep nesting
+# says what Python must do with it: run it, refuse it, or either (where the count of the
+# generated text's brackets per level is not the family's business).
+PY_RUNS, PY_EITHER, PY_REFUSES = None, "either", "refuse"
+
+
+def python_must(prog, verdict):
+    order = [PY_RUNS, PY_EITHER, PY_REFUSES]
+    if order.index(verdict) > order.index(prog.python_limit):
+        prog.python_limit = verdict
+
+
+def near(rng, limit, spread=3, most=470):
+    """A depth close to `limit` (within `spread` either side) or now and then far on either side,
+    up to `most` (the front end takes up to 500 levels, and a level of source text may take two:
+    a parenthesis and a prefix operator or `?`)."""
+    r = rng.random()
+    if r < 0.15:
+        return rng.randint(max(1, limit // 2), limit)
+    if r < 0.3:
+        return rng.randint(limit + 1, min(limit * 2, most))
+    return max(1, limit + rng.randint(-spread, spread))
+
+
+def bracket_verdict(depth, per_level):
+    """Expressions nested `depth` levels, each opening `per_level` brackets in Python."""
+    if depth * per_level <= 185:
+        return PY_RUNS
+    if depth * per_level >= 205:
+        return PY_REFUSES
+    return PY_EITHER
+
+
 def fam_deep_nesting(prog, ctx):
-    """Deep but valid nesting: loops and try blocks inside each other, if blocks, parentheses of
-    right-nested sums, calls inside calls."""
+    """Nesting near every limit of Python's compiler: nested calls, sums, lists, conditionals,
+    `not`, `??`, indexing, loops of every kind, try blocks with and without finally, nested in
+    their bodies or their catches, and if blocks; Python runs or refuses each as the limits say,
+    JavaScript runs them all."""
     rng = prog.rng
     out = []
-    k = rng.randrange(5)
     c = prog.fresh("c")
-    out.append(Let(c, Lit(0)))
-    if k == 0:
+    out.append(Let(c, Lit(rng.randint(0, 5))))
+    k = rng.randrange(12)
+    if k <= 6:
+        depth = near(rng, 200 if k != 5 else 100, 4, 235 if k in (2, 3, 4) else 470)
+        if k == 0:  # calls inside calls
+            f, x = prog.fresh("inc"), prog.fresh("x")
+            prog.decls.append(Func(f, [(x, INT)], INT, [Return(Bin("+", Name(x), Lit(1)))]))
+            expr = Name(c)
+            for _ in range(depth):
+                expr = Call(f, [expr])
+            per = 1
+        elif k == 1:  # right-nested sums
+            expr = Name(c)
+            for _ in range(depth):
+                expr = Bin(rng.choice(["+", "-"]), small_int(rng), expr)
+            per = 1
+        elif k == 2:  # lists inside lists, read back by indexing
+            expr = Name(c)
+            for _ in range(depth):
+                expr = ListLit([expr])
+            for _ in range(depth):
+                expr = Index(expr, Lit(0))
+            per = 1
+        elif k == 3:  # conditionals in their else branch
+            expr = Name(c)
+            for _ in range(depth):
+                expr = Ternary(Bin("<", Name(c), Lit(-1)), Lit(0), expr)
+            per = 1
+        elif k == 4:  # not of not
+            expr = Bin(">", Name(c), Lit(2))
+            for _ in range(depth):
+                expr = Unary(rng.choice(["not", "!"]), expr)
+            expr = Ternary(expr, Lit(1), Lit(2))
+            per = 1
+        elif k == 5:  # ?? in its right operand
+            expr = Name(c)
+            for _ in range(depth):
+                expr = Bin("??", Name(c), expr)
+            per = 2
+        else:  # an index inside an index
+            xs = prog.fresh("xs")
+            out.append(Let(xs, ListLit([Lit(0), Lit(1)])))
+            expr = Lit(0)
+            for _ in range(depth):
+                expr = Index(Name(xs), expr)
+            expr = Bin("+", expr, Name(c))
+            per = 1
+        out.append(Assign(Name(c), expr))
+        python_must(prog, bracket_verdict(depth, per))
+    elif k == 7:  # loops of every kind inside each other
+        depth = near(rng, 20, 2)
         body = [AugAssign(Name(c), "+")]
-        for _ in range(rng.randint(21, 40)):
-            i = prog.fresh("i")
-            body = [For(Let(i, Lit(0)), Bin("<", Name(i), Lit(1)), AugAssign(Name(i), "+"), body)]
+        for _ in range(depth):
+            kind = rng.randrange(4)
+            if kind == 0:
+                i = prog.fresh("i")
+                body = [For(Let(i, Lit(0)), Bin("<", Name(i), Lit(1)), AugAssign(Name(i), "+"), body)]
+            elif kind == 1:
+                w = prog.fresh("w")
+                body = [Let(w, Lit(True)), While(Name(w), [Assign(Name(w), Lit(False))] + body)]
+            elif kind == 2:
+                v = prog.fresh("v")
+                body = [ForIn(v, ListLit([Lit(1)]), body)]
+            else:
+                body = [DoWhile(body, Lit(False))]
         out += body
-    elif k == 1:
+        python_must(prog, PY_RUNS if depth <= 20 else PY_REFUSES)
+    elif k in (8, 9):  # try blocks in their bodies, with or without finally
+        with_finally = k == 9
+        depth = near(rng, 9 if with_finally else 19, 2)
+        body = [AugAssign(Name(c), "+", Lit(3))]
+        for _ in range(depth):
+            final = [AugAssign(Name(c), "+")] if with_finally else None
+            body = [Try(body, prog.fresh("e"), [Print(Lit("caught"))], final)]
+        out += body
+        limit = 9 if with_finally else 19
+        python_must(prog, PY_RUNS if depth <= limit else PY_REFUSES)
+    elif k == 10:  # try blocks in their catches, reached by failing calls
+        depth = near(rng, 10, 2)
+        body = [AugAssign(Name(c), "+", Lit(5))]
+        for _ in range(depth):
+            body = [Try([failing_call(ctx)], prog.fresh("e"), [AugAssign(Name(c), "+")] + body)]
+        out += body
+        python_must(prog, PY_RUNS if depth <= 10 else PY_REFUSES)
+    else:  # if blocks: the indentation (one more inside main)
+        depth = near(rng, 99, 3)
         body = [AugAssign(Name(c), "+", Lit(7))]
-        for _ in range(rng.randint(100, 160)):
+        for _ in range(depth):
             body = [If(Bin(">=", Name(c), Lit(0)), body)]
         out += body
-    elif k == 2:
-        body = [AugAssign(Name(c), "+", Lit(3))]
-        for _ in range(rng.randint(21, 30)):
-            body = [Try(body, prog.fresh("e"), [Print(Lit("caught"))])]
-        out += body
-    elif k == 3:
-        expr = Name(c)
-        for _ in range(rng.randint(201, 300)):
-            expr = Bin("+", small_int(rng), expr)
-        out.append(Assign(Name(c), expr))
-    else:
-        f, x = prog.fresh("inc"), prog.fresh("x")
-        prog.decls.append(Func(f, [(x, INT)], INT, [Return(Bin("+", Name(x), Lit(1)))]))
-        expr = Name(c)
-        for _ in range(rng.randint(201, 300)):
-            expr = Call(f, [expr])
-        out.append(Assign(Name(c), expr))
+        python_must(prog, PY_RUNS if depth <= 98 else PY_REFUSES if depth >= 100 else PY_EITHER)
     out.append(Print(Name(c)))
+    return out
+
+
+def fam_mixed_chains(prog, ctx):
+    """Flat chains that mix the operators of one precedence level: + and -, * and %, `and` and
+    `&&`, `or` and `||`, hundreds to thousands long, with operands that are names, literals and
+    operations of a higher level; a sum chain under a run of string joins."""
+    rng = prog.rng
+    out = []
+    n = prog.fresh("n")
+    nv = rng.randint(0, 9)
+    out.append(Let(n, Lit(nv)))
+    count = rng.choice([150, 300, 499, 501, 700, 1100, 2500, 4000])
+    k = rng.randrange(4)
+    if k == 0:  # + and -
+        text, value = str(rng.randint(0, 9)), None
+        value = int(text)
+        for _ in range(count):
+            op = rng.choice(["+", "-"])
+            r = rng.random()
+            if r < 0.5:
+                term, tv = str(rng.randint(0, 9)), None
+                tv = int(term)
+            elif r < 0.8:
+                term, tv = n, nv
+            else:
+                a = rng.randint(1, 3)
+                term, tv = n + " * " + str(a), nv * a
+            text += " " + op + " " + term
+            value = value + tv if op == "+" else value - tv
+        out.append(Print(Raw(text, value)))
+    elif k == 1:  # * and %
+        value = rng.randint(1, 50)
+        text = str(value)
+        products = 0  # in a row, so that the value stays small
+        for _ in range(count):
+            if products < 3 and rng.random() < 0.5:
+                products += 1
+                if rng.random() < 0.3:
+                    text += " * " + n
+                    value *= nv
+                else:
+                    m = rng.randint(1, 9)
+                    text += " * " + str(m)
+                    value *= m
+            else:
+                products = 0
+                m = rng.randint(11, 97)
+                text += " % " + str(m)
+                value %= m
+        out.append(Print(Raw(text, value)))
+    elif k == 2:  # logic with both spellings
+        op_words = rng.choice([("and", "&&"), ("or", "||")])
+        b = prog.fresh("b")
+        bv = rng.random() < 0.5
+        out.append(Let(b, Lit(bv)))
+        terms = [rng.choice(["true", "false", b, "(" + n + " > 4)"]) for _ in range(count + 1)]
+        vals = [{"true": True, "false": False, b: bv}.get(t, nv > 4) for t in terms]
+        text = terms[0]
+        for t in terms[1:]:
+            text += " " + rng.choice(op_words) + " " + t
+        value = all(vals) if op_words[0] == "and" else any(vals)
+        out.append(Print(Ternary(Paren(Raw(text, value)), Lit("yes"), Lit("no"))))
+    else:  # a sum of numbers under a run of string joins
+        value = rng.randint(0, 9)
+        text = str(value)
+        for _ in range(rng.choice([3, 150, 600])):
+            op = rng.choice(["+", "-"])
+            t = rng.randint(0, 9)
+            text += " " + op + " " + str(t)
+            value = value + t if op == "+" else value - t
+        words = [rng.choice(["a", "b", "c"]) for _ in range(count)]
+        text += "".join(' + "' + w + '"' for w in words)
+        out.append(Print(Raw(text, str(value) + "".join(words))))
     return out
 
 
@@ -1925,6 +2099,7 @@ FAMILIES = {
     "neg_zero": fam_neg_zero,
     "long_chain": fam_long_chain,
     "deep_nesting": fam_deep_nesting,
+    "mixed_chains": fam_mixed_chains,
     # values both targets treat alike
     "unicode_text": fam_unicode_text,
     "any_values": fam_any_values,
@@ -1938,8 +2113,9 @@ AGREEMENT_FAMILIES = {"field_forward"}
 
 
 class Generated:
-    def __init__(self, seed, families, text, expected):
+    def __init__(self, seed, families, text, expected, python_limit=None):
         self.seed, self.families, self.text, self.expected = seed, families, text, expected
+        self.python_limit = python_limit  # None: Python runs it; "either" or "refuse" (fam_deep_nesting)
 
 
 def build(rng, families, snippets):
@@ -1979,5 +2155,5 @@ def generate(seed, families, snippets=None, attempts=50):
                 expected[target] = it.run_program(body)
         except Reject:
             continue
-        return Generated(seed, chosen, header + program_text(body), expected)
+        return Generated(seed, chosen, header + program_text(body), expected, prog.python_limit)
     raise RuntimeError("no valid program for seed %s after %d attempts" % (seed, attempts))
