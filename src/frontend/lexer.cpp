@@ -385,12 +385,12 @@ int Lexer::comment_then_next(Value& value, const char* p) {
   // Every comment and all white space up to the next token, so that scan() meets no comment at
   // its start and the two never call each other more than once per token.
   do {
+    const char* const opening = p;
     if (p[1] == '/') {
       // The rest of the line is skipped; the next line resets the column count.
       const void* newline = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
       p = newline ? static_cast<const char*>(newline) : end;
     } else {
-      const char* const opening = p;
       const int opening_line = line_;
       const int opening_column = column_of(opening);
       p += 2;
@@ -411,6 +411,10 @@ int Lexer::comment_then_next(Value& value, const char* p) {
           ++column_origin_;
         }
       }
+    }
+    if (comments_) {
+      comments_->push_back(CommentSpan{static_cast<std::uint32_t>(opening - begin_),
+                                       static_cast<std::uint32_t>(p - begin_)});
     }
     while (p < end && kActions[static_cast<unsigned char>(*p)] <= kLineFeed) {
       if (*p++ == '\n') new_line(p);

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "frontend/parse_value.hpp"
 #include "frontend/syntax_errors.hpp"
+#include "frontend/tokens.hpp"
 
 namespace tavro::frontend::detail {
 
@@ -20,6 +22,11 @@ class Lexer {
   // unreadable text, or a nesting level beyond the bound, it records the failure in `error` and
   // returns the grammar's error token.
   int next(Value& value);
+
+  // From now on, every comment the lexer passes over is added to `comments` (null: none is kept,
+  // which is what a build does). Comments are only ever met on the lexer's rare path, so a build
+  // pays nothing for the choice.
+  void keep_comments(std::vector<CommentSpan>* comments) { comments_ = comments; }
 
   // A prefix operator or `?` consumed by its rule ends the nesting level it opened.
   void close_level() { --open_levels_; }
@@ -89,6 +96,7 @@ class Lexer {
   int open_levels_ = 0;
 
   const char* token_start_ = nullptr;  // the token read last, null before the first one
+  std::vector<CommentSpan>* comments_ = nullptr;
   bool at_end_ = false;
 };
 
