@@ -47,15 +47,17 @@ bool takes_option(std::string_view command, const OptionSpec& option) {
 
 std::string_view command_help(std::string_view command) {
   if (command == "lsp") return "Serve the Language Server Protocol on standard input and output";
+  if (command == "fmt") return "Rewrite Tavro files in their canonical layout";
   return command == "compile" ? "Compile a Tavro file to Python" : "Compile and run a Tavro file";
 }
 
 std::string top_usage(const std::string& program) {
-  return "usage: " + program + " [-h] [--version] {compile,run,lsp} ...\n";
+  return "usage: " + program + " [-h] [--version] {compile,run,lsp,fmt} ...\n";
 }
 
 std::string command_usage(const std::string& program, std::string_view command) {
   if (command == "lsp") return "usage: " + program + " lsp [-h]\n";
+  if (command == "fmt") return "usage: " + program + " fmt [-h] [--check] file [file ...]\n";
   return "usage: " + program + " " + std::string(command) +
          " [-h] [--out OUT] [--show-python] [--save] [--debug] [--target " + std::string(kTargetChoices) +
          "] [--message-format " + std::string(kMessageFormatChoices) + "]" + (command == "run" ? " [--quiet]" : "") +
@@ -66,10 +68,11 @@ std::string top_help(const std::string& program) {
   return top_usage(program) + "\n" + std::string(kDescription) +
          "\n\n"
          "positional arguments:\n"
-         "  {compile,run,lsp}\n"
+         "  {compile,run,lsp,fmt}\n"
          "    compile     " + std::string(command_help("compile")) + "\n"
          "    run         " + std::string(command_help("run")) + "\n"
          "    lsp         " + std::string(command_help("lsp")) + "\n"
+         "    fmt         " + std::string(command_help("fmt")) + "\n"
          "\n"
          "options:\n"
          "  -h, --help    show this help message and exit\n"
@@ -254,6 +257,51 @@ ArgumentOutcome parse_lsp(const std::vector<std::string>& args, std::size_t firs
   return outcome;
 }
 
+// `fmt` takes files (`-` for standard input) and --check, which may be shortened to any prefix.
+ArgumentOutcome parse_fmt(const std::vector<std::string>& args, std::size_t first, const std::string& program,
+                          std::vector<std::string> extras) {
+  const std::string usage = command_usage(program, "fmt");
+  ArgumentOutcome outcome;
+  outcome.arguments.command = "fmt";
+  bool only_files = false;
+  auto is_prefix = [](std::string_view name, std::string_view option) {
+    return name.size() > 2 && option.substr(0, name.size()) == name;
+  };
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_files || !looks_like_option(arg)) {
+      outcome.arguments.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_files = true;
+      continue;
+    }
+    const std::string name = arg.substr(0, arg.find('='));
+    if (arg == "-h" || is_prefix(name, "--help") || is_prefix(name, "--check")) {
+      const std::string shown = arg == "-h" || is_prefix(name, "--help") ? "-h/--help" : "--check";
+      if (name != arg) {
+        return usage_error(usage, program + " fmt",
+                           "argument " + shown + ": ignored explicit argument '" + arg.substr(name.size() + 1) + "'");
+      }
+      if (shown == "--check") {
+        outcome.arguments.check = true;
+        continue;
+      }
+      return help(usage + "\n" + std::string(command_help("fmt")) + "\n\npositional arguments:\n" +
+                  help_row("file", "A .tavro file to format, or - for standard input to standard output") +
+                  "\noptions:\n" + help_row("-h, --help", "show this help message and exit") +
+                  help_row("--check", "Change nothing; list the files that would change, status 1 if any"));
+    }
+    extras.push_back(arg);
+  }
+  if (outcome.arguments.files.empty()) {
+    return usage_error(usage, program + " fmt", "the following arguments are required: file");
+  }
+  if (!extras.empty()) return usage_error(usage, program + " fmt", "unrecognized arguments: " + join(extras));
+  return outcome;
+}
+
 }  // namespace
 
 ArgumentOutcome parse_arguments(const std::vector<std::string>& args, const std::string& program) {
@@ -284,9 +332,10 @@ ArgumentOutcome parse_arguments(const std::vector<std::string>& args, const std:
     }
     const std::string& command = args[i];
     if (command == "lsp") return parse_lsp(args, i + 1, program, std::move(extras));
+    if (command == "fmt") return parse_fmt(args, i + 1, program, std::move(extras));
     if (command != "compile" && command != "run") {
       return usage_error(top_usage(program), program,
-                         "argument command: invalid choice: '" + command + "' (choose from 'compile', 'run', 'lsp')");
+                         "argument command: invalid choice: '" + command + "' (choose from 'compile', 'run', 'lsp', 'fmt')");
     }
     return parse_command(command, args, i + 1, program, std::move(extras));
   }

@@ -1,7 +1,7 @@
 // The command line: two commands, `compile` and `run`, each with the positional input and the
 // options --out, --show-python, --save, --debug, --target, --message-format and --source-map (and
-// --quiet for `run`, and --watch), in any order after the command; `lsp`, which takes no arguments; --help and --version at
-// the top level.
+// --quiet for `run`, and --watch), in any order after the command; `lsp`, which takes no arguments;
+// `fmt`, which takes files (or `-`) and --check; --help and --version at the top level.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@
 namespace tavro::cli {
 
 struct ParsedArguments {
-  std::string command;  // "compile", "run" or "lsp"
+  std::string command;  // "compile", "run", "lsp" or "fmt"
   std::string input;    // as typed
   std::optional<std::string> out;
   bool show_python = false;
@@ -22,6 +22,8 @@ struct ParsedArguments {
   bool json_messages = false;     // --message-format json: diagnostics as JSON lines
   bool source_map = false;        // with --save: the map or location table goes with the program
   bool watch = false;             // build (and run) again whenever a source file changes
+  std::vector<std::string> files;  // fmt: the files to format, as typed ("-": standard input)
+  bool check = false;              // fmt --check: change nothing, list what would change
 };
 
 struct ArgumentOutcome {

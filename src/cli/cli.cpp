@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
+#include "cli/format_files.hpp"
 #include "cli/json_diagnostics.hpp"
 #include "cli/lsp/server.hpp"
 #include "cli/watch.hpp"
@@ -115,6 +116,7 @@ int cli(int argc, char** argv) {
     const ParsedArguments& request = outcome.arguments;
     debug = request.debug;
     if (request.command == "lsp") return lsp::serve(0, 1);
+    if (request.command == "fmt") return format_files(request.files, request.check);
     const auto action = [&] {
       Stage stage("command '" + request.command + "'");
       if (request.command == "compile") {

@@ -280,6 +280,15 @@ std::string read_source(const std::string& input_path) {
   return decode_source_text(read_bytes(input_path), normalize_path_text(input_path));
 }
 
+std::string decode_source_text_keeping_line_ends(std::string bytes, const std::string& path) {
+  check_utf8(bytes, path);
+  return bytes;
+}
+
+std::string read_source_keeping_line_ends(const std::string& input_path) {
+  return decode_source_text_keeping_line_ends(read_bytes(input_path), normalize_path_text(input_path));
+}
+
 std::string resolve_output(const std::string& input_path, const std::optional<std::string>& output_path,
                            std::string_view target) {
   if (output_path && !output_path->empty()) return normalize_path_text(*output_path);

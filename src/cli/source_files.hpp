@@ -30,6 +30,10 @@ void set_source_read_listener(SourceReadListener listener);
 // file not written yet), so that its appearance can be noticed.
 void note_missing_source(const std::string& path);
 
+// As read_source, with the file's own line ends left as they are (for the formatter, which keeps
+// them).
+std::string read_source_keeping_line_ends(const std::string& input_path);
+
 // The source files read while one command runs, so that its output never replaces one of them.
 // While a log is alive, read_source adds every file it reads to it and write_output_file refuses
 // to write onto any of them (also through a link) with a MissingFileError. One log at a time.
@@ -58,6 +62,9 @@ class SourceReadLog {
 // The decoding step of read_source on bytes already in memory; `path` only names the text in the
 // InvalidValueError raised for bytes that are not UTF-8.
 std::string decode_source_text(std::string bytes, const std::string& path);
+
+// The same check of bytes already in memory, with their line ends left as they are.
+std::string decode_source_text_keeping_line_ends(std::string bytes, const std::string& path);
 
 // The path the generated program is saved to: `output_path` as typed (normalised) when given and
 // non-empty, else output/{stem of the input}.py or .js under the working directory.

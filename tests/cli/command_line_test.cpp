@@ -56,7 +56,7 @@ TEST(UsageErrors, PrintUsageAndTheProblemWithStatusTwoAndReadNoFile) {
   };
   const Case cases[] = {
       {{}, "tavro: error: the following arguments are required: command"},
-      {{"build", "x.tavro"}, "tavro: error: argument command: invalid choice: 'build' (choose from 'compile', 'run', 'lsp')"},
+      {{"build", "x.tavro"}, "tavro: error: argument command: invalid choice: 'build' (choose from 'compile', 'run', 'lsp', 'fmt')"},
       {{"--debug", "compile", "x.tavro"}, "tavro compile: error: unrecognized arguments: --debug"},
       {{"compile"}, "tavro compile: error: the following arguments are required: input"},
       {{"run", "--save"}, "tavro run: error: the following arguments are required: input"},
