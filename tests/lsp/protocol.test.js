@@ -73,6 +73,7 @@ test('requests before initialize are refused; shutdown then exit ends with statu
   assert.strictEqual(capabilities.hoverProvider, true);
   assert.strictEqual(capabilities.definitionProvider, true);
   assert.strictEqual(capabilities.documentSymbolProvider, true);
+  assert.strictEqual(capabilities.documentFormattingProvider, true);
   assert.deepStrictEqual(capabilities.completionProvider.triggerCharacters, ['.']);
   assert.strictEqual((await session.request('initialize', {})).error.code, -32600);
   assert.strictEqual((await session.request('shutdown')).result, null);

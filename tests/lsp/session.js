@@ -140,6 +140,13 @@ class Session {
     });
   }
 
+  formatting(uri) {
+    return this.connection.sendRequest(protocol.DocumentFormattingRequest.type, {
+      textDocument: { uri },
+      options: { tabSize: 4, insertSpaces: true },
+    });
+  }
+
   symbols(uri) {
     return this.connection.sendRequest(protocol.DocumentSymbolRequest.type, { textDocument: { uri } });
   }

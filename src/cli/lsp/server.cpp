@@ -9,6 +9,7 @@
 #include "cli/located_diagnostics.hpp"
 #include "cli/lsp/documents.hpp"
 #include "cli/lsp/features.hpp"
+#include "cli/lsp/formatting.hpp"
 #include "cli/lsp/framing.hpp"
 #include "cli/lsp/protocol.hpp"
 #include "cli/lsp/symbols.hpp"
@@ -193,6 +194,10 @@ Json Server::answer(const std::string& method, const Json& params) {
     Document* document = current(params);
     return document ? completion(*document, position, documents_) : Json::array();
   }
+  if (method == "textDocument/formatting") {
+    Document* document = current(params);
+    return document ? formatting_edits(*document) : Json(nullptr);
+  }
   throw RpcError(kMethodNotFound, "Unknown method: " + method);
 }
 
@@ -234,6 +239,7 @@ Json Server::initialize(const Json& params) {
                 {"hoverProvider", true},
                 {"definitionProvider", true},
                 {"documentSymbolProvider", true},
+                {"documentFormattingProvider", true},
                 {"completionProvider", {{"triggerCharacters", Json::array({"."})}}}}},
               {"serverInfo", {{"name", "tavro"}}}};
 }
