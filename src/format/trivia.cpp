@@ -27,12 +27,7 @@ Trivia::Trivia(std::string_view text, const frontend::TokenizedText& lexed) : te
       comment.text = text.substr(span.begin, span.end - span.begin);
       comment.end = span.end;
       comment.line = comment.text.size() >= 2 && comment.text[1] == '/';
-      if (comment.line) {
-        const std::size_t last = comment.text.find_last_not_of(" \t\v\f");
-        comment.text = comment.text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-      } else {
-        comment.multiline = comment.text.find('\n') != std::string_view::npos;
-      }
+      comment.multiline = !comment.line && comment.text.find('\n') != std::string_view::npos;
       const int gap = line_ends_between(text, previous_end, span.begin);
       on_token_line = on_token_line && gap == 0;
       comment.trailing = on_token_line;

@@ -13,7 +13,9 @@
 namespace tavro::format {
 
 struct Comment {
-  std::string_view text;       // a line comment without its trailing blanks
+  // Exactly as written, blanks at the end of a line comment too (tests read `// expect: ` lines
+  // whose trailing spaces are printed text).
+  std::string_view text;
   std::uint32_t end = 0;       // where its span ends in the text
   bool line = false;           // `//`
   bool multiline = false;      // a block comment over several lines

@@ -68,8 +68,8 @@ const Layout kLayouts[] = {
      "    \"edsger\",\n    \"donald\",\n    \"ken\",\n    \"dennis\",\n    \"bjarne\",\n    \"guido\"\n];\nlet ages = {\n    \"ada\": 36,\n"
      "    \"grace\": 85,\n    \"linus\": 54,\n    \"barbara\": 84,\n    \"edsger\": 72,\n    \"donald\": 86,\n    \"ken\": 81\n};\n"},
     {"comments: line, block, at a line's end, in order",
-     "// first\n\n/* block */\nlet a = 1;   // end of line   \nlet b = /* inside */ 2; /* after */\n/* before */ let c = 3;\n",
-     "// first\n\n/* block */\nlet a = 1; // end of line\nlet b = /* inside */ 2; /* after */\n/* before */ let c = 3;\n"},
+     "// first\n\n/* block */\nlet a = 1;   // end of line, its blanks kept  \nlet b = /* inside */ 2; /* after */\n/* before */ let c = 3;\n",
+     "// first\n\n/* block */\nlet a = 1; // end of line, its blanks kept  \nlet b = /* inside */ 2; /* after */\n/* before */ let c = 3;\n"},
     {"comments before else, catch and a do-while's while",
      "if (a) {\n    f();\n}\n// not a\nelse {\n    g();\n} // after the else\ntry {\n} /* t */ catch (e) {\n}\n"
      "do {\n} // loop\nwhile (x);\n",
