@@ -5,7 +5,8 @@
 //     JavaScript;
 //   - it holds the same comments in the same order;
 //   - formatting it again changes nothing;
-//   - the same program with its tokens spread over other lines and spaces formats to the same text.
+//   - the same program with its tokens spread over other lines and spaces formats to the same text;
+//   - the guide's programs and the examples are already in the layout.
 // A program that does not parse must be refused with the report a build gives.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct Program {
   std::string name;
   std::string text;
   std::optional<std::string> path;  // where its imports are found
+  bool in_layout = false;           // already formatted: the guide's programs and the examples
 };
 
 std::string tree_without_positions(const std::string& text) {
@@ -48,9 +50,7 @@ std::vector<std::string> comments_of(std::string_view text) {
   const frontend::TokenizedText lexed = frontend::tokenize_keeping_comments(text);
   std::vector<std::string> comments;
   for (const frontend::CommentSpan& span : lexed.comments) {
-    std::string comment(text.substr(span.begin, span.end - span.begin));
-    if (comment.starts_with("//")) comment.erase(comment.find_last_not_of(" \t\v\f") + 1);
-    comments.push_back(comment);
+    comments.emplace_back(text.substr(span.begin, span.end - span.begin));
   }
   return comments;
 }
@@ -122,6 +122,7 @@ void check_program(const Program& program) {
     }
     return;
   }
+  if (program.in_layout) EXPECT_EQ(formatted, program.text) << "not in the layout";
   EXPECT_EQ(tree_without_positions(formatted), tree_without_positions(program.text));
   EXPECT_EQ(comments_of(formatted), comments_of(program.text));
   for (const char* target : {"python", "javascript"}) {
@@ -147,8 +148,8 @@ std::vector<Program> repository_programs() {
     if (!std::filesystem::exists(root)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".tavro") continue;
-      programs.push_back({entry.path().lexically_relative(source_path("")).string(), read_text(entry.path()),
-                          entry.path().string()});
+      const std::string name = entry.path().lexically_relative(source_path("")).string();
+      programs.push_back({name, read_text(entry.path()), entry.path().string(), name.starts_with("examples/")});
     }
   }
   // The guide's programs: every ```tavro block.
@@ -163,7 +164,7 @@ std::vector<Program> repository_programs() {
       block.clear();
     } else if (inside && line == "```") {
       inside = false;
-      programs.push_back({"docs/language.md program " + std::to_string(++number), block, std::nullopt});
+      programs.push_back({"docs/language.md program " + std::to_string(++number), block, std::nullopt, true});
     } else if (inside) {
       block += line + "\n";
     }
