@@ -92,9 +92,9 @@ std::string spread(const std::string& text, unsigned seed) {
       if (newlines >= 2) {
         out += "\n\n";
       } else if (newlines == 1) {
-        // A line end decides which token a comment goes with (and ends a line comment); it
-        // stays, maybe with spaces around it.
-        out += random() % 2 ? "\n" : "  \n\t";
+        // A line end decides which token a comment goes with (and ends a line comment, so it
+        // comes first); it stays, maybe with blanks after it.
+        out += random() % 2 ? "\n" : "\n\t  ";
       } else {
         static const char* const kGaps[] = {" ", "  ", "\t"};
         out += kGaps[random() % 3];
@@ -122,7 +122,9 @@ void check_program(const Program& program) {
     }
     return;
   }
-  if (program.in_layout) EXPECT_EQ(formatted, program.text) << "not in the layout";
+  if (program.in_layout) {
+    EXPECT_EQ(formatted, program.text) << "not in the layout";
+  }
   EXPECT_EQ(tree_without_positions(formatted), tree_without_positions(program.text));
   EXPECT_EQ(comments_of(formatted), comments_of(program.text));
   for (const char* target : {"python", "javascript"}) {
