@@ -1,8 +1,8 @@
-// libFuzzer target: arbitrary bytes as Tavro source text, compiled for both targets.
+// libFuzzer target: arbitrary bytes as Tavro source text, compiled for both targets and formatted.
 //
 // The text goes through the same gate the tool puts in front of the pipeline (it must decode as
 // UTF-8), then through `build_code` without a source path, once for Python and once for
-// JavaScript. Every failure the tool reports to its user with a message is a normal outcome here;
+// JavaScript, and through the formatter with its line ends as they are. Every failure the tool reports to its user with a message is a normal outcome here;
 // anything else that escapes (another exception type, a crash, a sanitizer report, a leak, a hang
 // or runaway memory) is a finding.
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "cli/pipeline.hpp"
 #include "cli/source_files.hpp"
 #include "codegen/transpile_error.hpp"
+#include "format/format.hpp"
 #include "frontend/syntax_errors.hpp"
 #include "semantics/semantic_error.hpp"
 
@@ -38,6 +39,16 @@ void build_for(std::string_view source, std::string_view target) {
   }
 }
 
+// The formatter refuses what does not parse, and reports (never writes) a result that would not
+// keep the program's tokens; both are messages of the tool.
+void format(const std::string& source) {
+  try {
+    (void)tavro::format::format_source(source);
+  } catch (const tavro::frontend::TavroSyntaxErrors&) {
+  } catch (const tavro::format::FormatFailure&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const tavro::cli::InvalidValueError&) {
     return 0;
   }
+  format(std::string(bytes));  // `fmt` reads the file's own line ends
   build_for(source, "python");
   build_for(source, "javascript");
   return 0;
