@@ -18,7 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/imports.hpp"
+#include "build/imports.hpp"
+#include "cli/disk_sources.hpp"
 #include "cli/pipeline.hpp"
 #include "codegen/javascript/transpiler.hpp"
 #include "codegen/python/transpiler.hpp"
@@ -68,8 +69,10 @@ struct Build {
         parsed = tavro::frontend::parse_source_with_diagnostics(source, *arena);
         break;
       case Stage::imports: {
-        tavro::cli::ImportExpansionState imports;
-        program = tavro::cli::_resolve_imports(*parsed, kPath, *arena, imports);
+        const tavro::cli::DiskSources disk;
+        tavro::build::ImportExpansionState imports;
+        imports.sources = &disk;
+        program = tavro::build::_resolve_imports(*parsed, kPath, *arena, imports);
         break;
       }
       case Stage::analysis:

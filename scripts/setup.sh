@@ -22,6 +22,8 @@ if [[ $mode != tool ]]; then
   # The fuzz target (fuzz/) is built with clang's libFuzzer and sanitizer runtimes.
   command -v clang++ >/dev/null || need+=(clang)
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null || need+=(libclang-rt-dev)
+  # The compiler built as WebAssembly (scripts/build-wasm.sh) for the page and its differential test.
+  command -v emcmake >/dev/null || need+=(emscripten)
 fi
 if ((${#need[@]})); then
   echo "Installing: ${need[*]}"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds if needed and runs every test: first in the normal build (build/), then again in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Any sanitizer report fails
-# the run, also one from a tool process that a test started. TAVRO_SANITIZED_TESTS=0 skips the
-# second pass.
+# Builds if needed (the tool in build/, the WebAssembly build in build-wasm/) and runs every test:
+# first in the normal build (build/), then again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/). Any sanitizer report fails the run, also one from a
+# tool process that a test started. TAVRO_SANITIZED_TESTS=0 skips the second pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # With TAVRO_PHASE_TIMES=1 (CI), each phase prints how long it took.
@@ -15,6 +15,9 @@ bash scripts/setup.sh
 phase_done installs
 bash scripts/build.sh
 phase_done build
+# The WebAssembly build, which the differential test (wasm_differential) compares with the tool.
+bash scripts/build-wasm.sh
+phase_done wasm-build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 phase_done tests
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "build/messages.hpp"
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
 #include "cli/errors.hpp"
@@ -28,16 +29,13 @@ void print_error(const std::string& text) {
 // The line for one of the handled kinds and its status, or nothing for any other failure.
 bool handled_message(const std::exception_ptr& error, std::string& line, int& status) {
   status = 1;
+  // A failure of the build is told as the build tells it.
+  if (std::optional<std::string> message = build::failure_message(error)) {
+    line = std::move(*message);
+    return true;
+  }
   try {
     std::rethrow_exception(error);
-  } catch (const semantics::TavroSemanticError& e) {
-    line = std::string("Semantic error: ") + e.what();
-  } catch (const frontend::TavroSyntaxErrors& e) {
-    line = std::string("Syntax error:\n") + e.what();
-  } catch (const MissingFileError& e) {
-    line = std::string("File error: ") + e.what();
-  } catch (const InvalidValueError& e) {
-    line = std::string("Argument error: ") + e.what();
   } catch (const ChildProcessError& e) {
     line = "Runtime error: process exited with code " + std::to_string(e.code());
     status = e.code();

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/advised_heap.hpp"
+#include "platform/advised_heap.hpp"
 #include "cli/embedded_python.hpp"
 #include "cli/errors.hpp"
 #include "cli/failure_report.hpp"
-#include "cli/paths.hpp"
+#include "build/paths.hpp"
 #include "cli/pipeline.hpp"
 #include "cli/processes.hpp"
 #include "cli/python_failure_report.hpp"
@@ -30,7 +30,7 @@ std::string_view label_of(const std::string& canonical_target) {
 // Steps shared by both commands: existence check, target, reading, building (recording where the
 // lines came from when `locate`), printing the text. `ends_after` tells that the command ends once
 // the text is written, so a large build leaves its tree to the process's exit.
-LocatedProgram build_and_show(const std::string& input_path, bool show_python, std::string_view target,
+build::LocatedProgram build_and_show(const std::string& input_path, bool show_python, std::string_view target,
                               bool locate, bool ends_after = false) {
   std::error_code error;
   if (std::filesystem::status(input_path, error).type() == std::filesystem::file_type::not_found) {
@@ -42,14 +42,14 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
   const std::uintmax_t size = std::filesystem::is_regular_file(input_path, error)
                                   ? std::filesystem::file_size(input_path, error)
                                   : 0;
-  const std::size_t large_step = error ? 0 : AdvisedHeap::build_step(static_cast<std::size_t>(size));
-  AdvisedHeap heap(large_step);
+  const std::size_t large_step = error ? 0 : platform::AdvisedHeap::build_step(static_cast<std::size_t>(size));
+  platform::AdvisedHeap heap(large_step);
   std::string source;
   {
     Stage stage("read_source('" + input_path + "')");
     source = read_source(input_path);
   }
-  LocatedProgram program;
+  build::LocatedProgram program;
   if (locate) {
     program = build_located_code(source, input_path, canonical);
   } else {
@@ -65,9 +65,9 @@ LocatedProgram build_and_show(const std::string& input_path, bool show_python, s
 
 // The program's files named from `folder` (absolute): relative where they have a path, else as
 // users see them.
-std::vector<std::string> sources_from(const LocatedProgram& program, const std::filesystem::path& folder) {
+std::vector<std::string> sources_from(const build::LocatedProgram& program, const std::filesystem::path& folder) {
   std::vector<std::string> sources;
-  for (const ProgramSource& file : program.files) {
+  for (const build::ProgramSource& file : program.files) {
     std::filesystem::path relative;
     if (!file.path.empty()) relative = std::filesystem::path(file.path).lexically_relative(folder);
     sources.push_back(relative.empty() ? file.name : relative.string());
@@ -101,7 +101,7 @@ std::string folder_url(const std::filesystem::path& folder) {
 }
 
 // Puts the Tavro report on an error that the program raised in-process.
-void locate_python_failure(PythonTracebackCarrier& failure, const LocatedProgram& program,
+void locate_python_failure(PythonTracebackCarrier& failure, const build::LocatedProgram& program,
                            const std::string& input_path) {
   const auto* error = dynamic_cast<const std::exception*>(&failure);
   std::string message = error != nullptr ? error->what() : std::string();
@@ -133,7 +133,7 @@ std::optional<std::string> compile_file(const std::string& input_file, const std
   const SourceReadLog sources;
   // The existence check comes before the target check, so the target is normalised afterwards.
   const bool with_map = save_output && source_map;
-  const LocatedProgram program = build_and_show(input_path, show_python, target, with_map, true);
+  const build::LocatedProgram program = build_and_show(input_path, show_python, target, with_map, true);
   if (save_output) {
     const std::string final_output =
         with_map ? save_with_source_map(program, input_path, output_file, normalize_target(target))
@@ -151,19 +151,19 @@ void run_file(const std::string& input_file, const std::optional<std::string>& o
   Stage stage("run_file('" + input_path + "', target " + std::string(target) + ")");
   const SourceReadLog sources;
   // A saved program runs as the interpreter reports it, unless it carries its map.
-  const LocatedProgram program = build_and_show(input_path, show_python, target, !save_output || source_map);
+  const build::LocatedProgram program = build_and_show(input_path, show_python, target, !save_output || source_map);
   if (!quiet) print("\n=== Execution ===\n");
   execute_program(program, input_path, output_file, save_output, normalize_target(target), source_map);
 }
 
 void execute_program(const std::string& generated_code, const std::string& input_path,
                      const std::optional<std::string>& output_file, bool save_output, std::string_view target) {
-  LocatedProgram program;
+  build::LocatedProgram program;
   program.code = generated_code;
   execute_program(program, input_path, output_file, save_output, target, false);
 }
 
-std::string save_with_source_map(const LocatedProgram& program, const std::string& input_path,
+std::string save_with_source_map(const build::LocatedProgram& program, const std::string& input_path,
                                  const std::optional<std::string>& output_file, std::string_view target) {
   const std::string canonical = normalize_target(target);
   const std::string final_output = resolve_output(input_path, output_file, canonical);
@@ -179,7 +179,7 @@ std::string save_with_source_map(const LocatedProgram& program, const std::strin
   return written;
 }
 
-void execute_program(const LocatedProgram& program, const std::string& input_path,
+void execute_program(const build::LocatedProgram& program, const std::string& input_path,
                      const std::optional<std::string>& output_file, bool save_output, std::string_view target,
                      bool source_map) {
   const std::string canonical = normalize_target(target);

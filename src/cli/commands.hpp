@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/located_program.hpp"
+#include "build/located_program.hpp"
 
 namespace tavro::cli {
 
@@ -33,13 +33,13 @@ void execute_program(const std::string& generated_code, const std::string& input
 // The same for a program that knows where its lines came from: an error is then reported at the
 // Tavro file and line (in-process Python), node gets a source map for the temporary file, and with
 // `source_map` a saved program carries its map (JavaScript) or its location table (Python).
-void execute_program(const LocatedProgram& program, const std::string& input_path,
+void execute_program(const build::LocatedProgram& program, const std::string& input_path,
                      const std::optional<std::string>& output_file, bool save_output, std::string_view target,
                      bool source_map);
 
 // Saves the program with its source map (NAME.js.map beside a JavaScript file, named by the
 // file's last line) or its location table (a prologue of a Python file); returns the path written.
-std::string save_with_source_map(const LocatedProgram& program, const std::string& input_path,
+std::string save_with_source_map(const build::LocatedProgram& program, const std::string& input_path,
                                  const std::optional<std::string>& output_file, std::string_view target);
 
 }  // namespace tavro::cli

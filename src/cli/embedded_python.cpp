@@ -18,7 +18,7 @@
 #include <string>
 #include <system_error>
 
-#include "cli/advised_heap.hpp"
+#include "platform/advised_heap.hpp"
 #include "cli/errors.hpp"
 
 namespace tavro::cli {
@@ -171,8 +171,8 @@ constexpr std::size_t kRunHeapStep = std::size_t{32} << 20;
 void* arena_from_heap(void* heap, std::size_t size) {
   void* arena = std::malloc(size);
   if (heap != nullptr) {
-    static_cast<AdvisedHeap*>(heap)->advise_growth();
-    static_cast<AdvisedHeap*>(heap)->keep_room_above(arena, size);
+    static_cast<platform::AdvisedHeap*>(heap)->advise_growth();
+    static_cast<platform::AdvisedHeap*>(heap)->keep_room_above(arena, size);
   }
   return arena;
 }
@@ -255,7 +255,7 @@ RunOutcome run_outcome(const std::string& code, const std::string& file_name) {
   RunOutcome outcome;
   std::fflush(nullptr);
   const bool large = code.size() >= kLargeProgram;
-  AdvisedHeap heap(large ? kRunHeapStep : 0);
+  platform::AdvisedHeap heap(large ? kRunHeapStep : 0);
   if (large) {
     PyObjectArenaAllocator arenas{&heap, arena_from_heap, arena_to_heap};
     PyObject_SetArenaAllocator(&arenas);

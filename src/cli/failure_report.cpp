@@ -15,12 +15,6 @@ namespace tavro::cli {
 
 namespace {
 
-// Innermost stage first: stages add themselves while the failure unwinds through them.
-std::vector<std::string>& trail() {
-  static std::vector<std::string> stages;
-  return stages;
-}
-
 std::string demangle(const char* mangled) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
@@ -77,29 +71,13 @@ Described describe(const std::exception_ptr& error) {
 
 }  // namespace
 
-Stage::Stage(std::string name) : name_(std::move(name)), uncaught_on_entry_(std::uncaught_exceptions()) {}
-
-Stage::~Stage() {
-  if (std::uncaught_exceptions() > uncaught_on_entry_) {
-    try {
-      record_failed_stage(std::move(name_));
-    } catch (...) {
-      // Out of memory while unwinding: the report simply misses this stage.
-    }
-  }
-}
-
-void record_failed_stage(std::string name) { trail().push_back(std::move(name)); }
-
-void clear_failure_trail() { trail().clear(); }
-
 std::string detailed_report(const std::exception_ptr& error) {
   const Described failure = describe(error);
   // The program's own error at its Tavro position comes first.
   std::string report = failure.tavro_report;
   report += "=== Failure report ===\nKind: " + failure.kind + "\nMessage: " + failure.text + "\n";
   report += "Stages (outermost first):\n";
-  const auto& stages = trail();
+  const auto& stages = build::failure_trail();
   if (stages.empty()) report += "  (none recorded)\n";
   for (auto it = stages.rbegin(); it != stages.rend(); ++it) report += "  " + *it + "\n";
   if (!failure.python_traceback.empty()) {

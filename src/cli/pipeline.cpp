@@ -1,143 +1,45 @@
 #include "cli/pipeline.hpp"
 
-#include <filesystem>
-#include <memory>
+#include <exception>
 
-#include "cli/advised_heap.hpp"
-#include "cli/errors.hpp"
-#include "cli/failure_report.hpp"
-#include "cli/imports.hpp"
-#include "codegen/javascript/transpiler.hpp"
-#include "codegen/python/transpiler.hpp"
-#include "frontend/parser.hpp"
-#include "ir/ir.hpp"
-#include "semantics/analyzer.hpp"
+#include "build/build.hpp"
+#include "cli/disk_sources.hpp"
 
 namespace tavro::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The files of the build by number, named for users: the main file as typed, an imported file
-// by its way from the main file's folder.
-std::vector<ProgramSource> source_files(const ImportExpansionState& imports, std::string_view main_text,
-                                        const std::optional<std::string>& source_path) {
-  std::vector<ProgramSource> files;
-  const std::string main_name = source_path && !source_path->empty() ? *source_path : std::string("<input>");
-  files.push_back(ProgramSource{main_name, imports.files.empty() ? std::string() : imports.files[0],
-                                std::string(main_text)});
-  const fs::path typed_folder = fs::path(main_name).parent_path();
-  const fs::path main_key = imports.files.empty() ? fs::path() : fs::path(imports.files[0]);
-  for (std::size_t i = 1; i < imports.files.size(); ++i) {
-    const fs::path key(imports.files[i]);
-    std::string name = key.string();
-    if (!main_key.empty()) {
-      const fs::path relative = key.lexically_relative(main_key.parent_path());
-      if (!relative.empty()) name = (typed_folder / relative).lexically_normal().string();
-    }
-    files.push_back(
-        ProgramSource{name, key.string(), i < imports.texts.size() ? imports.texts[i] : std::string()});
-  }
-  return files;
-}
-
-}  // namespace
-
-std::string normalize_target(std::string_view target) {
-  if (target == "py" || target == "python") return "python";
-  if (target == "js" || target == "javascript") return "javascript";
-  throw InvalidValueError("Unsupported target: " + std::string(target));
-}
-
-namespace {
-
-// `release`, when given, holds the text that `source_code` views; it is emptied once nothing reads
-// the text any more.
-std::string build(std::string_view source_code, const std::optional<std::string>& source_path,
-                  std::string_view target, LocatedProgram* located, std::string* release = nullptr,
-                  bool leave_to_exit = false) {
-  Stage build_stage("build_code");
-  const std::string canonical = normalize_target(target);
-  AdvisedHeap heap(AdvisedHeap::build_step(source_code.size()));
-  // Every tree of this build (the main file's and each imported file's) lives in this arena, which
-  // the IR takes over.
-  auto arena = std::make_unique<ast::Arena>();
-  ast::Program* parsed = nullptr;
-  {
-    Stage stage("parse_source_with_diagnostics");
-    parsed = frontend::parse_source_with_diagnostics(source_code, *arena);
-  }
-  heap.advise_growth();
-  ast::Program* program = nullptr;
-  ImportExpansionState imports;
-  imports.keep_texts = located != nullptr;
-  {
-    Stage stage("_resolve_imports");
-    program = _resolve_imports(*parsed, source_path, *arena, imports);
-  }
-  heap.advise_growth();
-  if (release != nullptr && located == nullptr) {
-    std::string().swap(*release);
-    source_code = {};
-  }
-  semantics::Facts facts;
-  {
-    Stage stage("analyze_program");
-    semantics::analyze_program(*program, *arena, facts);
-  }
-  // The analysis freed its working tables, whose pages the generated text then reuses: giving
-  // them back to the system would lower the peak a little, but the text would touch fresh pages
-  // instead, at a greater cost.
-  heap.advise_growth();
-  ir::IRProgram lowered;
-  {
-    Stage stage("lower_to_ir");
-    lowered = ir::lower_to_ir(*program, std::move(arena), std::move(facts), source_path);
-  }
-  heap.advise_growth();
-  Stage stage("transpile (" + canonical + ")");
-  if (located != nullptr) {
-    located->files = source_files(imports, source_code, source_path);
-    return canonical == "javascript" ? codegen::javascript::transpile(lowered, located->locations)
-                                     : codegen::python::transpile(lowered, located->locations);
-  }
-  std::string text = canonical == "javascript" ? codegen::javascript::transpile(lowered)
-                                                : codegen::python::transpile(lowered);
-  if (leave_to_exit && !kSanitized) new ir::IRProgram(std::move(lowered));  // freed by the exit
-  return text;
+// The build entry with the files on disk; a failure is thrown on, for the command's report.
+build::LocatedProgram build_from_disk(build::BuildRequest request) {
+  const DiskSources disk;
+  request.sources = &disk;
+  build::BuildResult result = build::build_program(request);
+  if (result.failure) std::rethrow_exception(result.failure);
+  return std::move(result.program);
 }
 
 }  // namespace
 
 std::string build_code(std::string_view source_code, const std::optional<std::string>& source_path,
                        std::string_view target) {
-  return build(source_code, source_path, target, nullptr);
+  return build_from_disk({.text = source_code, .path = source_path, .target = target}).code;
 }
 
 std::string build_code_releasing(std::string source_code, const std::optional<std::string>& source_path,
                                  std::string_view target, bool leave_to_exit) {
   const std::string_view text = source_code;
-  return build(text, source_path, target, nullptr, &source_code, leave_to_exit);
+  return build_from_disk({.text = text,
+                          .path = source_path,
+                          .target = target,
+                          .release = &source_code,
+                          .leave_to_exit = leave_to_exit})
+      .code;
 }
 
-LocatedProgram build_located_code(std::string_view source_code, const std::optional<std::string>& source_path,
-                                  std::string_view target) {
-  LocatedProgram located;
-  located.code = build(source_code, source_path, target, &located);
-  return located;
+build::LocatedProgram build_located_code(std::string_view source_code,
+                                         const std::optional<std::string>& source_path,
+                                         std::string_view target) {
+  return build_from_disk({.text = source_code, .path = source_path, .target = target, .locate = true});
 }
 
 std::string build_python(std::string_view source_code, const std::optional<std::string>& source_path) {

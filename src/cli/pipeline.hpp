@@ -1,16 +1,19 @@
-// The compilation pipeline: source text in, program text for one target out.
+// The build with its files on disk (build/build.hpp), for the commands: source text in, program
+// text for one target out, a failure thrown.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/located_program.hpp"
+#include "build/build.hpp"
+#include "build/located_program.hpp"
 
 namespace tavro::cli {
 
-// "py"/"python" -> "python", "js"/"javascript" -> "javascript"; else InvalidValueError.
-std::string normalize_target(std::string_view target);
+using build::LocatedProgram;
+using build::normalize_target;
+using build::ProgramSource;
 
 // Parse (with diagnostics), expand imports, analyse, lower, generate: strictly in that order.
 std::string build_code(std::string_view source_code,

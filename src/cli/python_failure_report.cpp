@@ -158,7 +158,7 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> python_failure_report(const LocatedProgram& program, const std::string& file_name,
+std::optional<std::string> python_failure_report(const build::LocatedProgram& program, const std::string& file_name,
                                                  const std::string& message, const std::string& traceback) {
   const std::vector<std::string_view> generated_lines = split_lines(program.code);
   const std::vector<PythonFrame> frames = program_frames(traceback, file_name, generated_lines, program.code.ends_with('\n'));
@@ -177,7 +177,7 @@ std::optional<std::string> python_failure_report(const LocatedProgram& program, 
     failing_at = *at;
     // A form written as a lambda or comprehension stands inside the line of its caller's frame.
     if (frame.name.starts_with('<') && frame.name != "<module>") continue;
-    const ProgramSource& file = program.files[at->file];
+    const build::ProgramSource& file = program.files[at->file];
     listing += "  File \"" + file.name + "\", line " + std::to_string(at->line) + ", in " + tavro_name(frame.name) + "\n";
     const std::string quoted = trimmed(source_line(file.text, at->line));
     if (!quoted.empty()) listing += "    " + quoted + "\n";
@@ -185,7 +185,7 @@ std::optional<std::string> python_failure_report(const LocatedProgram& program, 
   }
   if (failing == nullptr) return std::nullopt;
 
-  const ProgramSource& file = program.files[failing_at.file];
+  const build::ProgramSource& file = program.files[failing_at.file];
   const std::string_view tavro_line = source_line(file.text, failing_at.line);
   std::string_view generated_part;
   if (failing->has_columns) {

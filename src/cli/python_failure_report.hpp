@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/located_program.hpp"
+#include "build/located_program.hpp"
 
 namespace tavro::cli {
 
@@ -17,7 +17,7 @@ namespace tavro::cli {
 // generated helpers are shown as such and the frames of Python's own library are left out.
 // Nothing when no frame of the traceback belongs to the program (a text the interpreter rejected,
 // a failure before the program started). Ends with a line feed.
-std::optional<std::string> python_failure_report(const LocatedProgram& program, const std::string& file_name,
+std::optional<std::string> python_failure_report(const build::LocatedProgram& program, const std::string& file_name,
                                                  const std::string& message, const std::string& traceback);
 
 }  // namespace tavro::cli

@@ -72,7 +72,7 @@ std::string python_literal(std::string_view text) {
 
 }  // namespace
 
-std::string python_text_with_locations(const LocatedProgram& program, const std::vector<std::string>& sources) {
+std::string python_text_with_locations(const build::LocatedProgram& program, const std::vector<std::string>& sources) {
   std::size_t prologue_lines = 1;
   for (char c : kHook) prologue_lines += c == '\n' ? 1 : 0;
   std::string table;

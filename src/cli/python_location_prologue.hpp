@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/located_program.hpp"
+#include "build/located_program.hpp"
 
 namespace tavro::cli {
 
 // The saved text: the prologue, then the program unchanged. `sources` names the program's files
 // by number, relative to the saved file's folder (where the hook looks for them).
-std::string python_text_with_locations(const LocatedProgram& program, const std::vector<std::string>& sources);
+std::string python_text_with_locations(const build::LocatedProgram& program, const std::vector<std::string>& sources);
 
 }  // namespace tavro::cli

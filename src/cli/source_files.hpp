@@ -9,6 +9,9 @@
 
 #include <sys/types.h>
 
+#include "build/paths.hpp"
+#include "build/source_text.hpp"
+
 namespace tavro::cli {
 
 // Larger sources are refused before they are read: the build needs many times the source's size
@@ -59,12 +62,17 @@ class SourceReadLog {
   std::vector<Entry> entries_;
 };
 
-// The decoding step of read_source on bytes already in memory; `path` only names the text in the
-// InvalidValueError raised for bytes that are not UTF-8.
-std::string decode_source_text(std::string bytes, const std::string& path);
+// The decoding step of read_source, on bytes already in memory (build/source_text.hpp).
+using build::decode_source_text;
+
+// Path texts are read by the same rules everywhere (build/paths.hpp).
+using build::component_extension;
+using build::component_stem;
+using build::last_component;
+using build::normalize_path_text;
 
 // The same check of bytes already in memory, with their line ends left as they are.
-std::string decode_source_text_keeping_line_ends(std::string bytes, const std::string& path);
+using build::decode_source_text_keeping_line_ends;
 
 // The path the generated program is saved to: `output_path` as typed (normalised) when given and
 // non-empty, else output/{stem of the input}.py or .js under the working directory.

@@ -68,11 +68,11 @@ class LineCursor {
 
 }  // namespace
 
-std::string source_map_json(const LocatedProgram& program, const std::string& file,
+std::string source_map_json(const build::LocatedProgram& program, const std::string& file,
                             const std::vector<std::string>& sources, const std::string& source_root) {
   std::vector<lsp::TextPositions> positions;
   positions.reserve(program.files.size());
-  for (const ProgramSource& source : program.files) positions.emplace_back(source.text);
+  for (const build::ProgramSource& source : program.files) positions.emplace_back(source.text);
   std::vector<LineCursor> cursors(positions.begin(), positions.end());
 
   const auto& located = program.locations.lines();
@@ -118,7 +118,7 @@ std::string source_map_json(const LocatedProgram& program, const std::string& fi
   if (!source_root.empty()) map["sourceRoot"] = source_root;
   map["sources"] = sources;
   nlohmann::json contents = nlohmann::json::array();
-  for (const ProgramSource& source : program.files) contents.push_back(source.text);
+  for (const build::ProgramSource& source : program.files) contents.push_back(source.text);
   map["sourcesContent"] = std::move(contents);
   map["names"] = nlohmann::json::array();
   map["mappings"] = std::move(mappings);

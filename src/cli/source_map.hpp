@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/located_program.hpp"
+#include "build/located_program.hpp"
 
 namespace tavro::cli {
 
@@ -15,7 +15,7 @@ namespace tavro::cli {
 // map carries their texts. Each located generated line maps from its first non-blank character to
 // its node's position; columns count UTF-16 code units, as JavaScript does. Lines of the
 // generator's own helpers map to nothing.
-std::string source_map_json(const LocatedProgram& program, const std::string& file,
+std::string source_map_json(const build::LocatedProgram& program, const std::string& file,
                             const std::vector<std::string>& sources, const std::string& source_root);
 
 // The comment that ends a generated file and names its map ("//# sourceMappingURL=main.js.map").

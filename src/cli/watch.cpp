@@ -26,7 +26,7 @@
 
 #include "cli/errors.hpp"
 #include "cli/file_watch.hpp"
-#include "cli/paths.hpp"
+#include "build/paths.hpp"
 #include "cli/source_files.hpp"
 
 namespace tavro::cli {

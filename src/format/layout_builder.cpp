@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 #include "grammar.tab.hpp"
 
 namespace tavro::format {
@@ -16,7 +16,7 @@ class Builder {
       : tokens_(lexed.tokens), trivia_(trivia), roles_(roles), count_(lexed.tokens.size()), block_brace_(count_, false) {
     // About two operations per token: its text, and a line place or an indentation now and then.
     ops_.reserve(count_ * 2 + 64);
-    ast::advise_huge_pages(ops_.data(), ops_.capacity() * sizeof(Op));
+    platform::advise_huge_pages(ops_.data(), ops_.capacity() * sizeof(Op));
   }
 
   Ops build() {

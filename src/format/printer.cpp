@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 
 namespace tavro::format {
 
@@ -22,7 +22,7 @@ class Printer {
           const Ops& ops)
       : text_(text), tokens_(tokens), trivia_(trivia), ops_(ops) {
     out_.reserve(text.size() + text.size() / 4 + 16);
-    ast::advise_huge_pages(out_.data(), out_.capacity());
+    platform::advise_huge_pages(out_.data(), out_.capacity());
   }
 
   std::string run() {

@@ -163,7 +163,6 @@ constexpr Keyword kKeywords[] = {
     {"try", TOK_TRY},
     {"while", TOK_WHILE},
 };
-constexpr std::size_t kLongestKeyword = 11;
 
 // The keywords by a perfect hash of first byte, last byte and length: a name is compared with
 // at most one keyword, most often only by length. Where 16 bytes can be read from the name's

@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "compat/std_compat.hpp"
+
 namespace tavro::frontend::detail {
 
 namespace {
@@ -63,7 +65,7 @@ ast::LiteralValue number_value(std::string_view text, TextInterner& texts) {
     if (const std::optional<double> quotient = exact_quotient(text, dot)) return *quotient;
     double value = 0.0;
     // from_chars rounds to the nearest double; the lexer only admits digits '.' digits.
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = compat::from_chars_double(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
       // from_chars leaves `value` alone here. The nearest double of a literal beyond the largest
       // one is infinity; of one too close to zero for the smallest, zero.

@@ -41,7 +41,7 @@ struct Value {
   bool member_access;
 };
 
-static_assert(sizeof(Value) == 24);
+static_assert(sizeof(Value) == sizeof(void*) + 4 * sizeof(int));  // 24 bytes with 64-bit pointers
 static_assert(std::is_trivially_copyable_v<Value>);
 
 }  // namespace tavro::frontend::detail

@@ -1,6 +1,6 @@
 #include "frontend/tokens.hpp"
 
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 #include "frontend/lexer.hpp"
 #include "grammar.tab.hpp"
 
@@ -38,7 +38,7 @@ TokenizedText tokenize_keeping_comments(std::string_view text) {
   // A token takes two bytes of text at the least, counting the space after it, so the list never
   // grows (and is never copied); what it does not use is never touched.
   result.tokens.reserve(text.size() / 2 + 1);
-  ast::advise_huge_pages(result.tokens.data(), result.tokens.capacity() * sizeof(SourceToken));
+  platform::advise_huge_pages(result.tokens.data(), result.tokens.capacity() * sizeof(SourceToken));
   TokenStream stream(text, &result.comments);
   SourceToken token;
   while (stream.next(token)) result.tokens.push_back(token);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/ast/ast.hpp"
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 #include "semantics/builtins.hpp"
 #include "semantics/types.hpp"
 
@@ -55,7 +55,7 @@ struct Fact {
   // For builtin_function and builtin_method.
   const Builtin* builtin() const { return is_builtin() ? static_cast<const Builtin*>(target) : nullptr; }
 };
-static_assert(sizeof(Fact) == 16);
+static_assert(sizeof(Fact) == sizeof(void*) + 2 * sizeof(std::uint32_t));  // 16 bytes with 64-bit pointers
 
 class Facts {
  public:
@@ -100,7 +100,7 @@ class Facts {
   // more), counting the entries recorded; for measuring what a build holds.
   std::size_t mapped_bytes() const {
     const std::size_t reserved = entries_.capacity() * sizeof(Fact);
-    return reserved >= ast::kHugePage ? entries_.size() * sizeof(Fact) : 0;
+    return reserved >= platform::kHugePage ? entries_.size() * sizeof(Fact) : 0;
   }
 
   // Makes room for facts of `nodes` nodes at once, so that recording never moves the table (an
@@ -112,7 +112,7 @@ class Facts {
   const TypeTable& types() const { return types_; }
 
  private:
-  std::vector<Fact, ast::HugePageAllocator<Fact>> entries_;
+  std::vector<Fact, platform::HugePageAllocator<Fact>> entries_;
   bool analysed_ = false;
   TypeTable types_;
 };

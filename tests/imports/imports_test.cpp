@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "cli/disk_sources.hpp"
 #include "cli/errors.hpp"
-#include "cli/imports.hpp"
 #include "cli/pipeline.hpp"
 #include "semantics/semantic_error.hpp"
 #include "support/tool.hpp"

@@ -9,9 +9,14 @@
 #include <unordered_map>
 
 #include "cli/lsp/text_positions.hpp"
-#include "cli/program_check.hpp"
+#include "build/program_check.hpp"
+#include "cli/disk_sources.hpp"
 
 namespace tavro::cli::lsp {
+
+using build::check_program;
+using build::OpenFileReader;
+using build::ProgramCheck;
 
 using Clock = std::chrono::steady_clock;
 

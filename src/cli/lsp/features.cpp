@@ -474,7 +474,7 @@ Json completion(Document& document, LspPosition position, DocumentStore& documen
   for (const std::string_view tail : {std::string_view(""), std::string_view(";")}) {
     std::string marked(text);
     marked.replace(start, end - start, std::string(kMarker) + std::string(tail));
-    ProgramCheck check = check_program(marked, document.path, open_files);
+    ProgramCheck check = check_program(marked, document.path, DiskSources(), open_files);
     if (check.main == nullptr) continue;
     const ast::MemberAccess* access = nullptr;
     ast::walk(check.main, [&](ast::Node* node) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "cli/builtin_name_warnings.hpp"
-#include "cli/located_diagnostics.hpp"
+#include "build/builtin_name_warnings.hpp"
+#include "build/located_diagnostics.hpp"
 #include "cli/lsp/documents.hpp"
 #include "cli/lsp/features.hpp"
 #include "cli/lsp/formatting.hpp"
@@ -348,7 +348,7 @@ void Server::check_now(Document& document) {
     return open ? std::optional<std::string>(open->text) : std::nullopt;
   };
   document.check.reset();
-  document.check = check_program(document.text, document.path, open_files, true);
+  document.check = check_program(document.text, document.path, DiskSources(), open_files, true);
   document.checked_version = document.version;
   publish_check(document);
 }
@@ -367,7 +367,7 @@ void Server::publish_check(Document& document) {
       positions = &*other_positions;
     }
     Json list = Json::array();
-    for (const LocatedDiagnostic& diagnostic : located_diagnostics(check.failure, positions->text())) {
+    for (const build::LocatedDiagnostic& diagnostic : build::located_diagnostics(check.failure, positions->text())) {
       LspPosition start;
       LspPosition end;
       if (diagnostic.line && diagnostic.column) {
@@ -385,7 +385,7 @@ void Server::publish_check(Document& document) {
   }
   // Declarations named like a built-in function, whatever else the check found.
   if (check.main != nullptr) {
-    for (const BuiltinNameWarning& warning : builtin_name_warnings(check.main, document.positions->text())) {
+    for (const build::BuiltinNameWarning& warning : build::builtin_name_warnings(check.main, document.positions->text())) {
       const LspPosition start = document.positions->from_tool(warning.line, warning.column);
       const LspPosition end = document.positions->from_tool(warning.line, warning.end_column);
       Json& list = targets[document.uri];

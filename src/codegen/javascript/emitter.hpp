@@ -53,7 +53,7 @@ class Emitter {
   std::string take() { return std::move(text_); }
   void reserve(std::size_t bytes) {
     text_.reserve(bytes);
-    ast::advise_huge_pages(text_.data(), text_.capacity());
+    platform::advise_huge_pages(text_.data(), text_.capacity());
   }
 
   bool locating() const { return locations_ != nullptr; }

@@ -86,7 +86,7 @@ class Emitter {
 
   void reserve(std::size_t bytes) {
     out_.reserve(bytes);
-    ast::advise_huge_pages(out_.data(), out_.capacity());
+    platform::advise_huge_pages(out_.data(), out_.capacity());
   }
 
   // Everything written so far, without the final line feed.

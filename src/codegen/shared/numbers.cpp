@@ -1,10 +1,11 @@
 #include "codegen/shared/numbers.hpp"
 
 #include <charconv>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "compat/std_compat.hpp"
 
 namespace tavro::codegen::shared {
 
@@ -37,8 +38,7 @@ void append_float_literal(std::string& out, double value) {
 
   // Shortest round-trip digits in scientific form: "d[.ddd]e[+-]XX".
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  const auto result = compat::to_chars_scientific(buffer, buffer + sizeof buffer, std::fabs(value));
   const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e_pos = scientific.find('e');
   // The significant digits, without the point.
@@ -87,7 +87,7 @@ void append_float_literal(std::string& out, double value) {
 
 void FloatTexts::append(std::string& out, double value) {
   if (slots_.empty()) slots_.resize(std::size_t{1} << kBits);
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = compat::bit_cast<std::uint64_t>(value);
   Slot& slot = slots_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kBits))];
   if (slot.size != 0 && slot.bits == bits) {
     out.append(slot.text, slot.size);

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "compat/std_compat.hpp"
 #include "frontend/ast/ast.hpp"
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 
 namespace tavro::ast {
 
@@ -37,8 +38,8 @@ void Arena::grow(std::size_t size) {
     closed_bytes_ += static_cast<std::size_t>(limit_ - chunks_.back().begin);
   }
   std::size_t chunk_size = std::max(next_chunk_size_, size);
-  next_chunk_size_ = std::min(std::max(next_chunk_size_ * 2, kHugePage), kLargestChunk);
-  const Mapping mapping = map_pages(chunk_size);
+  next_chunk_size_ = std::min(std::max(next_chunk_size_ * 2, platform::kHugePage), kLargestChunk);
+  const platform::Mapping mapping = platform::map_pages(chunk_size);
   auto* begin = static_cast<std::byte*>(mapping.address);
   chunks_.push_back(Chunk{mapping, begin, nullptr});
   next_ = begin;
@@ -48,7 +49,7 @@ void Arena::grow(std::size_t size) {
 char* Arena::PlainChunks::grow(std::size_t size) {
   const std::size_t chunk_size = std::max(next_chunk_size, size);
   next_chunk_size = std::min(next_chunk_size * 2, kLargestPlainChunk);
-  chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
+  chunks.push_back(compat::make_unique_chars_for_overwrite(chunk_size));
   bytes += chunk_size;
   char* start = chunks.back().get();
   next = start + size;
@@ -75,7 +76,7 @@ Arena::~Arena() {
   if (!chunks_.empty()) chunks_.back().end = next_;
   for (const Chunk& chunk : chunks_) {
     for (std::byte* p = chunk.begin; p < chunk.end;) p += destroy(std::launder(reinterpret_cast<Node*>(p)));
-    unmap_pages(chunk.mapping);
+    platform::unmap_pages(chunk.mapping);
   }
 }
 

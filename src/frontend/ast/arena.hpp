@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "frontend/ast/huge_pages.hpp"
+#include "platform/memory.hpp"
 #include "frontend/ast/node_list.hpp"
 #include "frontend/ast/text.hpp"
 
@@ -103,10 +103,12 @@ class Arena {
   static constexpr std::size_t stored_size(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
 
  private:
-  static constexpr std::size_t kAlign = alignof(void*);
+  // Every node field is a pointer, an integer of up to 64 bits or a double (whose alignment is
+  // larger than a pointer's on wasm32).
+  static constexpr std::size_t kAlign = std::max({alignof(void*), alignof(double), alignof(std::uint64_t)});
 
   struct Chunk {
-    Mapping mapping;       // what to unmap
+    platform::Mapping mapping;       // what to unmap
     std::byte* begin;      // first node
     std::byte* end;        // just after the last node, once the chunk is full
   };

@@ -6,7 +6,7 @@
 
 namespace tavro::ast {
 
-static_assert(std::is_trivially_copyable_v<Text> && sizeof(Text) == 8);
+static_assert(std::is_trivially_copyable_v<Text> && sizeof(Text) == sizeof(void*));
 
 LiteralValue LiteralBytes::load(std::uint8_t index) const {
   switch (index) {

@@ -150,9 +150,10 @@ class LiteralBytes {
 #undef F_ELIFS
 #undef F_LITERAL
 
-// Names are the commonest nodes after literals: their flag sits in the header's free byte.
-static_assert(sizeof(Var) == 24);
-static_assert(sizeof(Literal) == 24);
+// Names are the commonest nodes after literals: their flag sits in the header's free byte. (24
+// bytes each with 64-bit pointers; a Var is 20 on wasm32.)
+static_assert(sizeof(Var) == sizeof(Node) + sizeof(Text));
+static_assert(sizeof(Literal) == sizeof(Node) + sizeof(LiteralBytes));
 
 }  // namespace tavro::ast
 

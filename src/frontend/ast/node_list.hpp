@@ -59,6 +59,6 @@ class NodeList {
   std::uint32_t size_ = 0;
 };
 
-static_assert(sizeof(NodeList<Node>) == 16);
+static_assert(sizeof(NodeList<Node>) == 2 * sizeof(void*));
 
 }  // namespace tavro::ast

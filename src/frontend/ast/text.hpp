@@ -46,8 +46,13 @@ class Text {
   friend bool operator==(Text a, std::string_view b) noexcept { return a.view() == b; }
   friend bool operator==(Text a, const char* b) noexcept { return a.view() == b; }
   friend bool operator==(Text a, const std::string& b) noexcept { return a.view() == b; }
-  friend std::strong_ordering operator<=>(Text a, Text b) noexcept { return a.view() <=> b.view(); }
-  friend std::strong_ordering operator<=>(Text a, std::string_view b) noexcept { return a.view() <=> b; }
+  // Through compare(): not every standard library orders string views with <=> yet.
+  friend std::strong_ordering operator<=>(Text a, Text b) noexcept {
+    return a.view().compare(b.view()) <=> 0;
+  }
+  friend std::strong_ordering operator<=>(Text a, std::string_view b) noexcept {
+    return a.view().compare(b) <=> 0;
+  }
 
   friend std::string operator+(Text a, Text b) { return a.str().append(b.view()); }
   friend std::string operator+(Text a, std::string_view b) { return a.str().append(b); }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavro::cli {
+namespace tavro::build {
 
 struct LocatedDiagnostic {
   std::string kind;           // "syntax", "semantic", "file", "argument", "runtime" or "internal"
@@ -21,7 +21,8 @@ struct LocatedDiagnostic {
 };
 
 // The diagnostics of one failure: every issue of a syntax report, or the one failure of any other
-// kind. `text`, when given, is the text of the file the failure is positioned in; it gives the
+// kind (a failure that is not the build's, such as a program's run, is "internal" here: its driver
+// tells it). `text`, when given, is the text of the file the failure is positioned in; it gives the
 // ends of the diagnostics.
 std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& failure,
                                                    std::optional<std::string_view> text = std::nullopt);
@@ -30,4 +31,4 @@ std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& fai
 // number, a string on its line, or else one character; the start itself at the end of a line.
 std::pair<int, int> token_end(std::string_view text, int line, int column);
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -1,10 +1,10 @@
-#include "cli/located_diagnostics.hpp"
+#include "build/located_diagnostics.hpp"
 
-#include "cli/errors.hpp"
+#include "build/errors.hpp"
 #include "frontend/syntax_errors.hpp"
 #include "semantics/semantic_error.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
 namespace {
 
@@ -84,8 +84,6 @@ std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& fai
     result.push_back(make("file", std::nullopt, std::nullopt, e.what(), text));
   } catch (const InvalidValueError& e) {
     result.push_back(make("argument", std::nullopt, std::nullopt, e.what(), text));
-  } catch (const ChildProcessError& e) {
-    result.push_back(make("runtime", std::nullopt, std::nullopt, e.what(), text));
   } catch (const std::exception& e) {
     result.push_back(make("internal", std::nullopt, std::nullopt, e.what(), text));
   } catch (...) {
@@ -94,4 +92,4 @@ std::vector<LocatedDiagnostic> located_diagnostics(const std::exception_ptr& fai
   return result;
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -1,5 +1,3 @@
-#include "cli/advised_heap.hpp"
-
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,7 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
-namespace tavro::cli {
+#include "platform/advised_heap.hpp"
+
+namespace tavro::platform {
 
 namespace {
 
@@ -111,4 +111,4 @@ void AdvisedHeap::keep_room_above(const void* block, std::size_t size) {
   if (top <= end && end - top < step_ / 2) grow();
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavro::cli {
+namespace tavro::build {
 
 // The path split into components and joined again: repeated separators and "." components are
 // dropped, and so is a trailing separator; ".." is kept (resolving it needs the disk). A leading
@@ -21,4 +21,4 @@ std::string_view component_extension(std::string_view component);
 // The component without its extension ("demo.v2.tavro" -> "demo.v2", "demo" -> "demo").
 std::string_view component_stem(std::string_view component);
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -1,38 +1,16 @@
-#include "cli/imports.hpp"
+#include "build/imports.hpp"
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
-#include "cli/errors.hpp"
-#include "cli/failure_report.hpp"
-#include "cli/paths.hpp"
-#include "cli/source_files.hpp"
+#include "build/errors.hpp"
+#include "build/stages.hpp"
 #include "frontend/parser.hpp"
 #include "semantics/semantic_error.hpp"
 
-namespace tavro::cli {
-
-namespace fs = std::filesystem;
+namespace tavro::build {
 
 namespace {
-
-// Symbolic links are followed as far as the path exists; the rest is resolved lexically. A path
-// the system cannot resolve (a link loop, no permission) keeps its lexical form, and the existence
-// test then finds nothing there.
-std::string canonical_text(const fs::path& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path);
-  fs::path resolved = fs::weakly_canonical(absolute, error);
-  if (error) resolved = absolute.lexically_normal();
-  return resolved.string();
-}
-
-bool exists_at(const std::string& path) {
-  std::error_code error;
-  return fs::exists(path, error);
-}
 
 // One file whose top-level statements are being expanded.
 struct Frame {
@@ -58,21 +36,6 @@ std::string cycle_text(const std::vector<std::string>& stack, const std::string&
 }
 
 }  // namespace
-
-std::string _resolve_import_path(const std::string& module_path, const std::optional<std::string>& current_file) {
-  std::string path = normalize_path_text(module_path);
-  const std::string name = last_component(path);
-  if (name.empty()) {
-    throw InvalidValueError("Import path '" + module_path + "' does not name a file");
-  }
-  if (component_extension(name).empty()) path += ".tavro";
-  fs::path target(path);
-  if (target.is_relative()) {
-    const fs::path base = current_file ? fs::absolute(fs::path(*current_file)).parent_path() : fs::current_path();
-    target = base / target;
-  }
-  return canonical_text(target);
-}
 
 std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
                                                 const std::optional<std::string>& current_file,
@@ -102,15 +65,14 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
         result.push_back(statement);
         continue;
       }
-      std::string key = _resolve_import_path(import->module_path.str(), frame.file);
+      std::string key = state.sources->import_key(import_file_name(import->module_path.str()), frame.file);
       if (state.loading_keys.count(key) > 0) {
         throw semantics::TavroSemanticError("Import cycle detected: " + cycle_text(state.loading_stack, key),
                                             import->line, import->column);
       }
       if (state.loaded_modules.count(key) > 0) continue;
       std::optional<std::string> open_text = state.open_text ? state.open_text(key) : std::nullopt;
-      if (!open_text && !exists_at(key)) {
-        note_missing_source(key);
+      if (!open_text && !state.sources->exists(key)) {
         throw semantics::TavroSemanticError("Module not found: '" + import->module_path + "'", import->line,
                                             import->column);
       }
@@ -118,14 +80,15 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
       state.loading_keys.insert(key);
       std::string source;
       try {
-        source = open_text ? std::move(*open_text) : read_source(key);
+        source = open_text ? std::move(*open_text) : state.sources->read(key);
       } catch (const SourceFileError& e) {
         // Like a missing module, the error belongs to the importing file: the file named never
         // started loading. Named as written, with the file it led to.
         state.loading_stack.pop_back();
         state.loading_keys.erase(key);
-        throw ImportFileError(e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")",
-                              import->line.value_or(0), import->column.value_or(0));
+        throw ImportFileError(
+            e.problem() + ": '" + import->module_path + "' (" + key + ", " + e.detail() + ")",
+            import->line.value_or(0), import->column.value_or(0));
       }
       ast::Program* imported = frontend::parse_source_with_diagnostics(source, arena);
       number_nodes(imported, key, state);
@@ -148,18 +111,12 @@ std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
 }
 
 ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
-                               ast::Arena& arena) {
-  ImportExpansionState state;
-  return _resolve_imports(program, source_path, arena, state);
-}
-
-ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
                                ast::Arena& arena, ImportExpansionState& state) {
   std::optional<std::string> current_file;
   if (state.files.empty()) state.files.emplace_back();
   if (source_path && !source_path->empty()) {
     current_file = source_path;
-    const std::string key = canonical_text(fs::path(*source_path));
+    const std::string key = state.sources->main_key(*source_path);
     state.files.front() = key;
     state.loading_stack.push_back(key);
     state.loading_keys.insert(key);
@@ -170,4 +127,4 @@ ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::s
   return expanded;
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -8,7 +8,7 @@
 // at 10-15 microseconds each on a virtual machine. While an AdvisedHeap lives, the heap grows in
 // large steps that are advised for huge pages, and blocks of up to 32 MiB stay in it instead of
 // being mapped one by one, so the same memory comes in 2 MiB at a time. (The arena, the facts
-// table and the generated text map their own huge pages: frontend/ast/huge_pages.hpp.)
+// table and the generated text map their own huge pages: platform/memory.hpp.)
 //
 // Only advice: where huge pages are off, the heap simply grows in larger steps. A heap of step 0
 // is left as it is, which is what small programs get, so a one-line compile or run does no extra
@@ -17,13 +17,15 @@
 // calls keeps it); one made meanwhile on another thread leaves the heap as it is.
 //
 // Compiled into the tool and into the interpreter's module (which cannot share the tool's code);
-// it uses nothing but the C library.
+// it uses nothing but the C library. Part of the platform seam: advised_heap_glibc.cpp tunes the
+// GNU C library's heap; advised_heap_plain.cpp, for other C libraries (WebAssembly), leaves the
+// heap as it is (build_step is always 0 there).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace tavro::cli {
+namespace tavro::platform {
 
 class AdvisedHeap {
  public:
@@ -49,13 +51,14 @@ class AdvisedHeap {
  private:
   void grow();
 
+  // (Unused where the heap is left as it is: advised_heap_plain.cpp.)
   // The heap in effect when this one was made, if any; this one then passes its calls on to it.
-  AdvisedHeap* outer_ = nullptr;
-  std::size_t step_ = 0;
+  [[maybe_unused]] AdvisedHeap* outer_ = nullptr;
+  [[maybe_unused]] std::size_t step_ = 0;
   // The advised part of the heap: from where its top was when the advice began, to where the heap
   // ended at the last look.
-  std::uintptr_t advised_begin_ = 0;
-  std::uintptr_t advised_end_ = 0;
+  [[maybe_unused]] std::uintptr_t advised_begin_ = 0;
+  [[maybe_unused]] std::uintptr_t advised_end_ = 0;
 };
 
-}  // namespace tavro::cli
+}  // namespace tavro::platform

@@ -1,12 +1,12 @@
-#include "frontend/ast/huge_pages.hpp"
-
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <limits>
 
-namespace tavro::ast {
+#include "platform/memory.hpp"
+
+namespace tavro::platform {
 
 Mapping map_pages(std::size_t size) {
   // Whole pages, so that the spare tail of a huge-page block is unmapped exactly.
@@ -49,4 +49,4 @@ void unmap_pages(Mapping mapping) {
   if (mapping.address != nullptr) munmap(mapping.address, mapping.length);
 }
 
-}  // namespace tavro::ast
+}  // namespace tavro::platform

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "build/sources.hpp"
 #include "frontend/ast/ast.hpp"
 #include "semantics/facts.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
-// The text of a file that an editor holds open, by canonical path; nothing for files read from
-// disk.
+// The text of a file that an editor holds open, by key (canonical path); nothing for files read
+// from the sources.
 using OpenFileReader = std::function<std::optional<std::string>(const std::string& canonical_path)>;
 
 struct ProgramCheck {
@@ -51,12 +52,9 @@ struct ProgramCheck {
 
 // Checks `text`, the content of the file `path` (none for text without a file; imports then count
 // from the working directory). Files named by imports come from `open_files` when it has them,
-// else from disk. Never throws for a failure of the program: it is recorded in the result.
+// else from `sources`. Never throws for a failure of the program: it is recorded in the result.
 ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
-                           const OpenFileReader& open_files = {}, bool keep_order = false);
+                           const SourceSet& sources, const OpenFileReader& open_files = {},
+                           bool keep_order = false);
 
-// The canonical form of a path, as import expansion keys files: absolute, symbolic links followed
-// as far as the path exists, the rest resolved lexically.
-std::string canonical_file_key(const std::string& path);
-
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -1,8 +1,8 @@
-#include "cli/paths.hpp"
+#include "build/paths.hpp"
 
 #include <vector>
 
-namespace tavro::cli {
+namespace tavro::build {
 
 std::string normalize_path_text(std::string_view path) {
   const bool absolute = !path.empty() && path.front() == '/';
@@ -39,4 +39,4 @@ std::string_view component_stem(std::string_view component) {
   return component.substr(0, component.size() - component_extension(component).size());
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

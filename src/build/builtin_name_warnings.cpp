@@ -1,11 +1,11 @@
-#include "cli/builtin_name_warnings.hpp"
+#include "build/builtin_name_warnings.hpp"
 
 #include <algorithm>
 
 #include "frontend/ast/walk.hpp"
 #include "semantics/builtins.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::optional<std::string> builtin_name_hint(ast::Program* program, std::string_
   return hint;
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

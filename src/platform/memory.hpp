@@ -1,13 +1,18 @@
 // Memory mapped for large tables that live as long as a build: the arena's chunks and the facts
 // table. A block of 2 MiB or more is aligned so that the kernel can back it with huge pages, which
 // turns 512 first-touch page faults into one; a smaller one is mapped as it is.
+//
+// Part of the platform seam (src/platform), the one place where the build meets the operating
+// system's memory: memory_posix.cpp maps pages and advises huge pages; memory_plain.cpp, for
+// targets without them (WebAssembly), takes the same blocks from the C library's heap and ignores
+// the advice. The core calls these functions and never asks which one it got.
 #pragma once
 
 #include <cstddef>
 #include <limits>
 #include <new>
 
-namespace tavro::ast {
+namespace tavro::platform {
 
 struct Mapping {
   void* address = nullptr;
@@ -55,4 +60,4 @@ struct HugePageAllocator {
   }
 };
 
-}  // namespace tavro::ast
+}  // namespace tavro::platform

@@ -12,7 +12,7 @@
 
 #include "frontend/ast/ast.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
 struct BuiltinNameWarning {
   int line = 0;    // of the declared name, from 1
@@ -30,4 +30,4 @@ std::vector<BuiltinNameWarning> builtin_name_warnings(ast::Program* program, std
 // of that name; nothing otherwise.
 std::optional<std::string> builtin_name_hint(ast::Program* program, std::string_view message);
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

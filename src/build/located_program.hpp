@@ -8,7 +8,7 @@
 
 #include "codegen/shared/locations.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
 struct ProgramSource {
   // The file as users see it: the main file as typed, an imported file relative to the main
@@ -26,4 +26,4 @@ struct LocatedProgram {
   std::vector<ProgramSource> files;
 };
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

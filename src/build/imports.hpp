@@ -7,12 +7,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "build/sources.hpp"
 #include "frontend/ast/ast.hpp"
 
-namespace tavro::cli {
+namespace tavro::build {
 
-// One record per build, shared by every level of the expansion. Keys are canonical absolute paths.
+// One record per build, shared by every level of the expansion. Files are known by their keys in
+// `sources` (on disk, canonical absolute paths).
 struct ImportExpansionState {
+  // Where the files are; set before the expansion.
+  const SourceSet* sources = nullptr;
   std::vector<std::string> loading_stack;  // files being expanded, outermost first
   std::unordered_set<std::string> loaded_modules;  // files whose expansion has finished
   std::unordered_set<std::string> loading_keys;    // the keys of loading_stack, for quick lookup
@@ -28,24 +32,16 @@ struct ImportExpansionState {
   std::vector<std::string> texts;
 };
 
-// The absolute, canonical path that the import text `module_path` names: ".tavro" is added to a
-// last component without an extension, and a relative path counts from the folder of
-// `current_file` (or from the working directory without one). InvalidValueError when the text has
-// no last component to extend (empty, ".", "/").
-std::string _resolve_import_path(const std::string& module_path, const std::optional<std::string>& current_file);
-
 // Expands the top-level imports of `program` (whose file is `current_file`, if any) depth-first,
 // in place; each file is read and parsed once per build, into `arena`. Returns the statements.
 std::vector<ast::Node*> _expand_program_imports(const ast::Program& program,
                                                 const std::optional<std::string>& current_file,
                                                 ImportExpansionState& state, ast::Arena& arena);
 
-// Returns a new, unpositioned Program (allocated in `arena`) whose statements are the expanded list.
-ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
-                               ast::Arena& arena);
-// The same with the caller's state (for its `open_text`). After a failure, the last entry of
+// Returns a new, unpositioned Program (allocated in `arena`) whose statements are the expanded list,
+// with `state`'s sources (and its `open_text`). After a failure, the last entry of
 // `state.loading_stack` is the file the failure is positioned in (none: the main file's text).
 ast::Program* _resolve_imports(ast::Program& program, const std::optional<std::string>& source_path,
                                ast::Arena& arena, ImportExpansionState& state);
 
-}  // namespace tavro::cli
+}  // namespace tavro::build

@@ -1,24 +1,18 @@
-#include "cli/program_check.hpp"
+#include "build/program_check.hpp"
 
-#include <filesystem>
-#include <system_error>
-
-#include "cli/imports.hpp"
-#include "cli/source_files.hpp"
+#include "build/imports.hpp"
 #include "frontend/parser.hpp"
 #include "semantics/analyzer.hpp"
 
-namespace tavro::cli {
-
-namespace fs = std::filesystem;
+namespace tavro::build {
 
 namespace {
 
 // The text of a file of the build, for the ends of its diagnostics; empty when it cannot be read.
-std::string read_text(const std::string& key, const OpenFileReader& open_files) {
+std::string read_text(const std::string& key, const SourceSet& sources, const OpenFileReader& open_files) {
   try {
     std::optional<std::string> open = open_files ? open_files(key) : std::nullopt;
-    return open ? std::move(*open) : read_source(key);
+    return open ? std::move(*open) : sources.read(key);
   } catch (...) {
     return {};
   }
@@ -26,26 +20,16 @@ std::string read_text(const std::string& key, const OpenFileReader& open_files) 
 
 }  // namespace
 
-std::string canonical_file_key(const std::string& path) {
-  // The same rule as import expansion's keys, so that an open document and the file an import
-  // names meet under one key.
-  std::error_code error;
-  const fs::path absolute = fs::absolute(fs::path(path), error);
-  if (error) return fs::path(path).lexically_normal().string();
-  fs::path resolved = fs::weakly_canonical(absolute, error);
-  if (error) resolved = absolute.lexically_normal();
-  return resolved.string();
-}
-
 ProgramCheck check_program(std::string_view text, const std::optional<std::string>& path,
-                           const OpenFileReader& open_files, bool keep_order) {
+                           const SourceSet& sources, const OpenFileReader& open_files, bool keep_order) {
   ProgramCheck check;
   const bool has_path = path && !path->empty();
   if (has_path) {
-    check.main_file = canonical_file_key(*path);
+    check.main_file = sources.main_key(*path);
     check.dependencies.push_back(check.main_file);
   }
   ImportExpansionState state;
+  state.sources = &sources;
   state.open_text = [&](const std::string& key) -> std::optional<std::string> {
     check.dependencies.push_back(key);
     return open_files ? open_files(key) : std::nullopt;
@@ -67,7 +51,7 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
     check.failure = std::current_exception();
     if (!state.loading_stack.empty() && state.loading_stack.back() != check.main_file) {
       check.failure_file = state.loading_stack.back();
-      check.failure_text = read_text(check.failure_file, open_files);
+      check.failure_text = read_text(check.failure_file, sources, open_files);
     } else {
       check.failure_text = std::string(text);
     }
@@ -82,7 +66,7 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
     const std::size_t file = e.file();
     if (file > 0 && file < check.files.size()) {
       check.failure_file = check.files[file];
-      check.failure_text = read_text(check.failure_file, open_files);
+      check.failure_text = read_text(check.failure_file, sources, open_files);
     } else {
       check.failure_text = std::string(text);
     }
@@ -93,4 +77,4 @@ ProgramCheck check_program(std::string_view text, const std::optional<std::strin
   return check;
 }
 
-}  // namespace tavro::cli
+}  // namespace tavro::build
