@@ -16,8 +16,7 @@
 // passes its calls on (a command sets the heap up before it reads the source, and the build it
 // calls keeps it); one made meanwhile on another thread leaves the heap as it is.
 //
-// Compiled into the tool and into the interpreter's module (which cannot share the tool's code);
-// it uses nothing but the C library. Part of the platform seam: advised_heap_glibc.cpp tunes the
+// It uses nothing but the C library. Part of the platform seam: advised_heap_glibc.cpp tunes the
 // GNU C library's heap; advised_heap_plain.cpp, for other C libraries (WebAssembly), leaves the
 // heap as it is (build_step is always 0 there).
 #pragma once

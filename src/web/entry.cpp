@@ -9,6 +9,9 @@
 //     -> {"ok": true, "code": "...", "files": ["main.tavro", ...], "lines": [[0, 3], null, ...]}
 //        lines[i]: where generated line i + 1 came from, [index into files, 1-based line], or null
 //     -> {"ok": false, "status": 1, "message": "Syntax error:\n...", "diagnostics": [{...}, ...]}
+//   tavro_format({"text": "...", "name": "main.tavro"})
+//     -> {"ok": true, "text": "..."}: the program in the layout of `tavro fmt` (format/format.hpp)
+//     -> {"ok": false, "status": 1, "message": "Syntax error:\n...", "diagnostics": [{...}, ...]}
 //   tavro_version() -> {"version": "tavro 0.1.0"}
 #include <exception>
 #include <map>
@@ -20,6 +23,7 @@
 #include "build/messages.hpp"
 #include "build/paths.hpp"
 #include "build/stages.hpp"
+#include "format/format.hpp"
 
 namespace tavro::web {
 
@@ -126,6 +130,39 @@ Json build_reply(const std::string& request_text) {
   return failure(1, *message + "\n", std::move(diagnostics));
 }
 
+// Formats one file as `tavro fmt -` does; a text that does not parse gets the report of its
+// syntax errors, as a build of it would.
+Json format_reply(const std::string& request_text) {
+  const Json request = Json::parse(request_text);
+  const std::string text = request.at("text").get<std::string>();
+  const std::string name = request.value("name", std::string("main.tavro"));
+  std::exception_ptr error;
+  try {
+    Json success;
+    success["ok"] = true;
+    success["text"] = format::format_source(text);
+    return success;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const build::MemorySources sources(std::map<std::string, std::string>{{name, text}});
+  Json diagnostics = Json::array();
+  for (Json& object : build::json_diagnostics(error, build::normalize_path_text(name), text, name, sources)) {
+    diagnostics.push_back(std::move(object));
+  }
+  std::optional<std::string> message = build::failure_message(error);
+  if (!message) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      message = std::string("Internal error: ") + e.what();
+    } catch (...) {
+      message = "Internal error";
+    }
+  }
+  return failure(1, *message + "\n", std::move(diagnostics));
+}
+
 }  // namespace
 
 }  // namespace tavro::web
@@ -136,6 +173,16 @@ __attribute__((used)) const char* tavro_build(const char* request) {
   using tavro::web::Json;
   try {
     return tavro::web::reply(tavro::web::build_reply(request == nullptr ? "" : request));
+  } catch (const std::exception& e) {
+    return tavro::web::reply(
+        tavro::web::failure(2, std::string("Invalid request: ") + e.what() + "\n", Json::array()));
+  }
+}
+
+__attribute__((used)) const char* tavro_format(const char* request) {
+  using tavro::web::Json;
+  try {
+    return tavro::web::reply(tavro::web::format_reply(request == nullptr ? "" : request));
   } catch (const std::exception& e) {
     return tavro::web::reply(
         tavro::web::failure(2, std::string("Invalid request: ") + e.what() + "\n", Json::array()));

@@ -20,6 +20,7 @@ const { default: createTavroCompiler } = await import(pathToFileURL(process.env.
 const compiler = await createTavroCompiler();
 const tavroBuild = compiler.cwrap('tavro_build', 'string', ['string']);
 const tavroVersion = compiler.cwrap('tavro_version', 'string', []);
+const tavroFormat = compiler.cwrap('tavro_format', 'string', ['string']);
 
 const TARGETS = [
   { name: 'python', label: 'Python' },
@@ -142,6 +143,25 @@ test('guide examples', () => {
 });
 
 test('fuzz corpus', () => checkSuite(folderCases('fuzz', path.join(root, 'fuzz/corpus'))));
+
+// The page's Format: the formatter's text of every program is `tavro fmt -`'s, and a text that
+// does not parse gets the syntax report that `tavro fmt -` prints.
+test('formatting', () => {
+  const programs = [path.join(root, 'tests/programs'), path.join(root, 'fuzz/corpus')].flatMap((folder) =>
+    Object.values(tavroFiles(folder)),
+  );
+  for (const text of programs) {
+    const cli = spawnSync(binary, ['fmt', '-'], { input: text, encoding: 'utf8' });
+    const reply = JSON.parse(tavroFormat(JSON.stringify({ text })));
+    if (cli.status === 0) {
+      assert.deepEqual(reply, { ok: true, text: cli.stdout });
+    } else {
+      assert.equal(reply.ok, false);
+      assert.equal(reply.message, cli.stderr);
+      assert.equal(reply.status, cli.status);
+    }
+  }
+});
 
 // What the suites above may not reach: failures in an imported file, a missing main file and a
 // request the module cannot read, and where generated lines came from.
