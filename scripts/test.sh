@@ -32,6 +32,9 @@ reports=build-asan/sanitizer-reports
 rm -rf "$reports"
 source fuzz/sanitizers/env.sh
 tavro_sanitizer_env "$PWD/$reports"
+# The sanitizer's larger frames need more than the default 8 MiB of stack for the test helpers
+# that walk trees nested 500 deep by recursion.
+ulimit -s 524288 2>/dev/null || true
 status=0
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" || status=$?
 if compgen -G "$reports/report.*" >/dev/null; then
